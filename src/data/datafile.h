@@ -1,0 +1,69 @@
+#pragma once
+
+#include "collections.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The data file: the program's own tag format, read by searching for the
+// first occurrence of each tag, written whole at exit.
+
+// Every element name the format uses, for the input rule.
+const QList<QByteArray> &dataFileElementNames();
+
+// Content of the first <name>...</name> in text, trimmed of codes 0 to 32.
+// In cut mode the whole element leaves text. Not found: empty, text unchanged.
+QByteArray ExtractElement(const QByteArray &name, QByteArray &text, bool cut);
+
+std::unique_ptr<razred> ParseRazred(const QByteArray &content);
+std::unique_ptr<tema> ParseTema(const QByteArray &content);
+QByteArray RazredToXml(const razred &r);
+QByteArray TemaToXml(const tema &t);
+
+// Everything a read yields. The window applies it to its collections and
+// controls (the printer is looked up by name there, among the installed ones).
+struct DataFileContent
+{
+    std::vector<std::unique_ptr<razred>> razredi;
+    std::vector<std::unique_ptr<tema>> teme;
+    QByteArray predmet; // top-level PREDMET, taken after TEME is cut out
+    QByteArray printer; // content of PRINTER, empty when missing
+    bool printSettings = true;
+    QByteArray ucitelj;
+    QByteArray podnaslov;
+};
+
+// Interprets the file's bytes (NUL ends the text; any line ends). Linear in
+// the size of the bytes.
+DataFileContent parseDataFile(const QByteArray &bytes);
+
+// What a write needs from the window.
+struct DataFileSnapshot
+{
+    const RazredList *razredi = nullptr;
+    const TemaList *teme = nullptr;
+    bool planBlock = false; // entries up to PREDMET: some collection is not empty
+    QByteArray predmetNaziv;
+    std::optional<QByteArray> printer; // the selected printer entry, if any
+    bool printSettings = false;
+    QByteArray ucitelj;
+    QByteArray podnaslov;
+};
+
+QByteArray serializeDataFile(const DataFileSnapshot &snapshot);
+
+// Reading from and writing to disk, with the system's reason on failure.
+struct FileReadResult
+{
+    bool exists = false;
+    bool ok = false;
+    QByteArray bytes;
+    QString error;
+};
+FileReadResult readDataFileBytes(const QString &path);
+
+// Replaces the file only once the new content is completely on disk.
+bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *error);

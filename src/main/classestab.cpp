@@ -1,0 +1,234 @@
+#include "main.h"
+
+#include "data/storabletext.h"
+#include "data/win1250.h"
+#include "platform/anchors.h"
+#include "platform/boxes.h"
+#include "platform/nodelist.h"
+#include "platform/printerobject.h"
+#include "platform/textguard.h"
+#include "widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QSize kTabDesign(558, 285);
+const QSize kGroupDesign(340, 129);
+
+// A one-line edit with its label three pixels to the left, as the group's
+// labelled edits are drawn.
+QLineEdit *labelledEdit(QWidget *parent, const char *objectName, const QString &caption, const QRect &rect)
+{
+    auto *edit = new QLineEdit(parent);
+    Ui::name(edit, objectName, caption);
+    installTextGuard(edit, storableTextProblem);
+    Anchors::place(edit, rect, kGroupDesign);
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(edit);
+    label->adjustSize();
+    Anchors::place(label,
+                   QRect(QPoint(rect.left() - 3 - label->width(), rect.top() + (rect.height() - label->height()) / 2),
+                         label->size()),
+                   kGroupDesign);
+    return edit;
+}
+
+} // namespace
+
+void TMainForm::buildClassesTab()
+{
+    QWidget *tab = TabSheet2;
+    const QFont labelFont = Ui::font(QStringLiteral("Arial"), 13, true);
+
+    Label2 = new QLabel(QStringLiteral("Razredi:"), tab);
+    Ui::name(Label2, "Label2", Label2->text());
+    Label2->setFont(labelFont);
+    Label2->adjustSize();
+    Anchors::place(Label2, QRect(QPoint(13, 12), Label2->size()), kTabDesign);
+
+    BitBtn2 = Ui::pictureButton(tab, "BitBtn2", QStringLiteral("cylinder-add"),
+                                QStringLiteral("Dodaj razred/kategoriju u popis"));
+    Anchors::place(BitBtn2, QRect(78, 6, 28, 25), kTabDesign);
+    connect(BitBtn2, &QPushButton::clicked, this, &TMainForm::BitBtn2Click);
+    BitBtn3 = Ui::pictureButton(tab, "BitBtn3", QStringLiteral("cylinder-remove"),
+                                QStringLiteral("Obriši označeni razred iz popisa"));
+    Anchors::place(BitBtn3, QRect(106, 6, 28, 25), kTabDesign);
+    connect(BitBtn3, &QPushButton::clicked, this, &TMainForm::BitBtn3Click);
+    BitBtn6 = Ui::pictureButton(tab, "BitBtn6", QStringLiteral("move-up"), QStringLiteral("Pomakni gore"));
+    Anchors::place(BitBtn6, QRect(140, 6, 28, 25), kTabDesign);
+    connect(BitBtn6, &QPushButton::clicked, this, &TMainForm::BitBtn6Click);
+    BitBtn7 = Ui::pictureButton(tab, "BitBtn7", QStringLiteral("move-down"), QStringLiteral("Pomakni dolje"));
+    Anchors::place(BitBtn7, QRect(168, 6, 28, 25), kTabDesign);
+    connect(BitBtn7, &QPushButton::clicked, this, &TMainForm::BitBtn7Click);
+
+    RazrediTree = new NodeList(tab);
+    Ui::name(RazrediTree, "RazrediTree", QStringLiteral("Razred - kategorija"));
+    NodeColumn column;
+    column.caption = QStringLiteral("Razred - kategorija");
+    column.width = 180;
+    RazrediTree->setColumns({column});
+    RazrediTree->setLastColumnFills(true);
+    RazrediTree->setHeaderHeight(22);
+    RazrediTree->setHeaderFont(Ui::font(QStringLiteral("Arial"), 12, true));
+    RazrediTree->setDefaultNodeHeight(18);
+    RazrediTree->setMultiSelect(false);
+    RazrediTree->setClickToEdit(NodeList::ClickToEdit::FocusedRow, 500);
+    RazrediTree->setStoreOnFocusOut(true);
+    RazrediTree->setTextGuard(storableTextProblem);
+    RazrediTree->OnInitNode = [this](Node n) { RazrediTreeInitNode(n); };
+    RazrediTree->OnGetText = [this](Node n, int c, QString &text) { RazrediTreeGetText(n, c, text); };
+    RazrediTree->OnNewText = [this](Node n, int c, const QString &text) { RazrediTreeNewText(n, c, text); };
+    Anchors::place(RazrediTree, QRect(13, 34, 184, 242), kTabDesign, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+
+    PredmetNaziv = new QLineEdit(tab);
+    Ui::name(PredmetNaziv, "PredmetNaziv", QStringLiteral("Naziv predmeta:"));
+    installTextGuard(PredmetNaziv, storableTextProblem);
+    Anchors::place(PredmetNaziv, QRect(211, 34, 178, 21), kTabDesign);
+    auto *subjectLabel = new QLabel(QStringLiteral("Naziv predmeta:"), tab);
+    subjectLabel->setFont(labelFont);
+    subjectLabel->setBuddy(PredmetNaziv);
+    subjectLabel->adjustSize();
+    Anchors::place(subjectLabel, QRect(QPoint(211, 34 - 5 - subjectLabel->height()), subjectLabel->size()),
+                   kTabDesign);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Postavke ispisa na pisač:"), tab);
+    Ui::name(GroupBox1, "GroupBox1", GroupBox1->title());
+    Anchors::place(GroupBox1, QRect(210, 147, 340, 129), kTabDesign);
+
+    Ucitelj = labelledEdit(GroupBox1, "Ucitelj", QStringLiteral("Učitelj:"), QRect(99, 23, 142, 21));
+    Podnaslov = labelledEdit(GroupBox1, "Podnaslov", QStringLiteral("Škola/podnaslov:"), QRect(99, 46, 227, 21));
+
+    Label5 = new QLabel(QStringLiteral("Pisač:"), GroupBox1);
+    Ui::name(Label5, "Label5", Label5->text());
+    Label5->adjustSize();
+    Anchors::place(Label5, QRect(QPoint(66, 83), Label5->size()), kGroupDesign);
+    Pisaci = new QComboBox(GroupBox1);
+    Ui::name(Pisaci, "Pisaci", QStringLiteral("Pisač"));
+    Pisaci->setEditable(false);
+    Label5->setBuddy(Pisaci);
+    Anchors::place(Pisaci, QRect(99, 79, 228, 21), kGroupDesign);
+    connect(Pisaci, &QComboBox::activated, this, &TMainForm::PisaciSelect);
+
+    PrintSettings = new QCheckBox(QStringLiteral("Podešavanje pisača prije ispisa"), GroupBox1);
+    Ui::name(PrintSettings, "PrintSettings", PrintSettings->text());
+    Anchors::place(PrintSettings, QRect(99, 104, 181, 17), kGroupDesign);
+
+    setTabOrder(PredmetNaziv, RazrediTree);
+    setTabOrder(RazrediTree, Ucitelj);
+    setTabOrder(Ucitelj, Podnaslov);
+    setTabOrder(Podnaslov, Pisaci);
+    setTabOrder(Pisaci, PrintSettings);
+}
+
+void TMainForm::fillPrinterList()
+{
+    Pisaci->clear();
+    Pisaci->addItems(Printers::names());
+    if (Pisaci->count() > 0)
+        Pisaci->setCurrentIndex(Printers::index());
+}
+
+void TMainForm::RazrediTreeInitNode(Node node)
+{
+    NodeData *data = RazrediTree->nodeData(node);
+    if (!data)
+        return;
+    data->tag = 0;
+    const int row = RazrediTree->indexOf(node);
+    if (row >= 0 && row < Razredi->count())
+        data->Item = Razredi->at(row);
+}
+
+void TMainForm::RazrediTreeGetText(Node node, int column, QString &cellText)
+{
+    cellText.clear();
+    if (column != 0)
+        return;
+    if (NodeData *data = RazrediTree->nodeData(node); data && data->Item)
+        cellText = Win1250::toUnicode(static_cast<razred *>(data->Item)->Naziv);
+}
+
+void TMainForm::RazrediTreeNewText(Node node, int column, const QString &newText)
+{
+    NodeData *data = RazrediTree->nodeData(node);
+    if (column != 0 || !data || !data->Item)
+        return;
+    static_cast<razred *>(data->Item)->Naziv = Win1250::fromUnicode(newText);
+    RazrediTree->invalidateNode(node);
+    RefreshClassFilter();
+}
+
+void TMainForm::BitBtn2Click()
+{
+    auto r = std::make_unique<razred>();
+    r->Naziv = "Razred" + QByteArray::number(Razredi->count() + 1);
+    Razredi->append(std::move(r));
+    RazrediTree->setRootNodeCount(int(Razredi->count()));
+    RazrediTree->reinitNodes();
+    RefreshClassFilter();
+}
+
+void TMainForm::BitBtn3Click()
+{
+    const Node node = RazrediTree->focusedNode();
+    NodeData *data = RazrediTree->nodeData(node);
+    if (!data || !data->Item)
+        return;
+    auto *r = static_cast<razred *>(data->Item);
+    // The question opens centred on the screen, hence no parent.
+    if (!Boxes::confirm(nullptr, QStringLiteral("Jeste li sigurni da želite obrisati kategoriju/razred ")
+                                     + Win1250::toUnicode(r->Naziv) + QStringLiteral(" iz popisa?")))
+        return;
+    RazrediTree->deleteNode(node);
+    const qsizetype index = Razredi->indexOf(r);
+    if (index >= 0)
+        Razredi->take(index);
+    RazrediTree->reinitNodes();
+    RefreshClassFilter();
+}
+
+namespace {
+
+// Exchanges the selected class with its neighbour; the selection follows the
+// class, the focus stays on its row.
+void moveSelectedClass(NodeList *tree, RazredList &razredi, bool up)
+{
+    const Node row = tree->firstSelected();
+    if (!row)
+        return;
+    const Node neighbour = up ? tree->previousNode(row) : tree->nextNode(row);
+    if (!neighbour)
+        return;
+    const qsizetype i = razredi.indexOf(static_cast<razred *>(tree->nodeData(row)->Item));
+    const qsizetype j = razredi.indexOf(static_cast<razred *>(tree->nodeData(neighbour)->Item));
+    if (i >= 0 && j >= 0)
+        razredi.exchange(i, j);
+    tree->setSelected(row, false);
+    tree->setSelected(neighbour, true);
+    tree->reinitNodes();
+    tree->invalidateNode(row);
+    tree->invalidateNode(neighbour);
+}
+
+} // namespace
+
+void TMainForm::BitBtn6Click()
+{
+    moveSelectedClass(RazrediTree, *Razredi, true);
+}
+
+void TMainForm::BitBtn7Click()
+{
+    moveSelectedClass(RazrediTree, *Razredi, false);
+}
+
+void TMainForm::PisaciSelect()
+{
+    Printers::setIndex(Pisaci->currentIndex());
+}

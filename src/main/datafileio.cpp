@@ -1,0 +1,117 @@
+#include "main.h"
+
+#include "data/datafile.h"
+#include "data/win1250.h"
+#include "platform/boxes.h"
+#include "platform/nodelist.h"
+#include "platform/printerobject.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+void TMainForm::LoadDataFile()
+{
+    ReadDataFile(dataFilePath());
+}
+
+void TMainForm::SaveDataFile()
+{
+    // A file we could not read may still hold a year of plans: never replace
+    // it with what this run had (which did not include it).
+    if (m_readFailed)
+        return;
+    WriteDataFile(dataFilePath());
+}
+
+void TMainForm::ReadDataFile(const QString &path)
+{
+    FileReadResult file = readDataFileBytes(path);
+    if (!file.exists)
+        return;
+
+    TemaTree->clear();
+    TemeTree->clear();
+    m_gridTopic = nullptr;
+    Predmeti->clear();
+    Teme->clear();
+    Razredi->clear();
+
+    if (!file.ok) {
+        m_readFailed = true;
+        Boxes::error(this, file.error + QStringLiteral("\n\nPodaci se pri izlasku neće spremiti u tu datoteku, "
+                                                       "kako se ne bi izgubio njezin sadržaj."));
+        return;
+    }
+
+    DataFileContent content = parseDataFile(file.bytes);
+
+    Ucitelj->setText(Win1250::toUnicode(content.ucitelj));
+    Podnaslov->setText(Win1250::toUnicode(content.podnaslov));
+
+    // The file's printer, by name without regard to case, among the installed.
+    Pisaci->setCurrentIndex(-1);
+    const QString printer = Win1250::toUnicode(content.printer);
+    if (!printer.isEmpty()) {
+        for (int i = 0; i < Pisaci->count(); ++i) {
+            if (Pisaci->itemText(i).compare(printer, Qt::CaseInsensitive) == 0) {
+                Pisaci->setCurrentIndex(i);
+                break;
+            }
+        }
+    }
+    if (Pisaci->currentIndex() >= 0)
+        Printers::setIndex(Pisaci->currentIndex());
+
+    PrintSettings->setChecked(content.printSettings);
+
+    if (Pisaci->count() > 0 && Pisaci->currentIndex() < 0)
+        Pisaci->setCurrentIndex(Printers::index());
+
+    for (auto &r : content.razredi)
+        Razredi->append(std::move(r));
+    for (auto &t : content.teme)
+        Teme->append(std::move(t));
+
+    auto subject = std::make_unique<predmet>();
+    subject->Naziv = content.predmet;
+    Predmeti->append(std::move(subject));
+    PredmetNaziv->setText(Win1250::toUnicode(content.predmet));
+
+    RefreshClassFilter();
+    if (Node last = TemeTree->lastNode())
+        TemeTree->setFocusedNode(last);
+}
+
+void TMainForm::WriteDataFile(const QString &path)
+{
+    DataFileSnapshot snapshot;
+    snapshot.razredi = Razredi.get();
+    snapshot.teme = Teme.get();
+    snapshot.planBlock = !Predmeti->isEmpty() || !Razredi->isEmpty() || !Teme->isEmpty();
+    snapshot.predmetNaziv = Win1250::fromUnicode(PredmetNaziv->text());
+    if (Pisaci->currentIndex() >= 0)
+        snapshot.printer = Win1250::fromUnicode(Pisaci->currentText());
+    snapshot.printSettings = PrintSettings->isChecked();
+    snapshot.ucitelj = Win1250::fromUnicode(Ucitelj->text());
+    snapshot.podnaslov = Win1250::fromUnicode(Podnaslov->text());
+
+    QString error;
+    if (!writeDataFileBytes(path, serializeDataFile(snapshot), &error))
+        Boxes::error(this, error);
+}
+
+QString TMainForm::teacherText() const
+{
+    return Ucitelj->text();
+}
+
+QString TMainForm::subtitleText() const
+{
+    return Podnaslov->text();
+}
+
+bool TMainForm::setupBeforePrint() const
+{
+    return PrintSettings->isChecked();
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "data/collections.h"
+#include "print/print.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class Node;
+class NodeList;
+class TPrintForm;
+
+// The main window: two tabs on which all editing happens and a bottom panel
+// with the exit button. It owns the three collections and every record.
+class TMainForm : public QWidget, public PrintSource
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // The print window, created right after this one.
+    void setPrintForm(TPrintForm *printForm);
+    // Where data.xml lives: the executable's folder unless told otherwise.
+    void setDataFolder(const QString &folder);
+    QString dataFilePath() const;
+    // True when an existing data file could not be read at start; it is then
+    // left alone at exit.
+    bool dataFileUnreadable() const { return m_readFailed; }
+
+    // PrintSource
+    QString teacherText() const override;
+    QString subtitleText() const override;
+    bool setupBeforePrint() const override;
+
+    // --- collections (owned; created in FormCreate, released in FormDestroy)
+    std::unique_ptr<PredmetList> Predmeti;
+    std::unique_ptr<RazredList> Razredi;
+    std::unique_ptr<TemaList> Teme;
+
+    // --- lifecycle
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+
+    // --- data file
+    void LoadDataFile();
+    void SaveDataFile();
+    void ReadDataFile(const QString &path);
+    void WriteDataFile(const QString &path);
+
+    // --- bottom panel
+    void BitBtn1Click();
+    void Image1Click();
+    void Label1MouseEnter();
+    void Label1MouseLeave();
+
+    // --- topics tab
+    void RefreshClassFilter();
+    void RefreshTopicList();
+    void RazrediFilterSelect();
+    void TemeTreeGetText(Node node, int column, QString &cellText);
+    void TemeTreeFocusChanged(Node node, int column);
+    void BitBtn4Click();
+    void BitBtn5Click();
+    void BitBtn8Click();
+    void BitBtn9Click();
+    void BitBtn11Click();
+    void BitBtn10Click();
+
+    // --- moving and copying topics
+    QMenu *TemeTreeGetPopupMenu(Node node);
+    void MoveTopicsClick(QAction *entry);
+    void CopyTopicsClick(QAction *entry);
+
+    // --- topic property grid
+    void ShowTopicProperties(tema *topic);
+    void ClearTopicProperties();
+    void TemaTreeGetText(Node node, int column, QString &cellText);
+    void TemaTreeEditing(Node node, int column, bool &allowed);
+    void TemaTreeNewText(Node node, int column, const QString &newText);
+    void TemaTreeMeasureItem(Node node, int &nodeHeight);
+    void TemaTreePaintText(Node node, int column, QFont &font, QColor &color, bool selected);
+    void TemaTreeChange(Node node);
+    void WMEditValue(Node node);
+
+    // --- classes tab
+    void RazrediTreeInitNode(Node node);
+    void RazrediTreeGetText(Node node, int column, QString &cellText);
+    void RazrediTreeNewText(Node node, int column, const QString &newText);
+    void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn6Click();
+    void BitBtn7Click();
+    void PisaciSelect();
+
+    // --- controls, by their names
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+
+    QLabel *Label4 = nullptr;
+    QComboBox *RazrediFilter = nullptr;
+    QLabel *Label3 = nullptr;
+    QPushButton *BitBtn4 = nullptr;
+    QPushButton *BitBtn5 = nullptr;
+    QPushButton *BitBtn8 = nullptr;
+    QPushButton *BitBtn9 = nullptr;
+    NodeList *TemeTree = nullptr;
+    QPushButton *BitBtn11 = nullptr;
+    QPushButton *BitBtn10 = nullptr;
+    NodeList *TemaTree = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *SM1 = nullptr;
+    QMenu *SM2 = nullptr;
+
+    QLabel *Label2 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QPushButton *BitBtn6 = nullptr;
+    QPushButton *BitBtn7 = nullptr;
+    NodeList *RazrediTree = nullptr;
+    QLineEdit *PredmetNaziv = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QLineEdit *Ucitelj = nullptr;
+    QLineEdit *Podnaslov = nullptr;
+    QLabel *Label5 = nullptr;
+    QComboBox *Pisaci = nullptr;
+    QCheckBox *PrintSettings = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFrame();
+    void buildBottomPanel();
+    void buildTopicsTab();
+    void buildTopicGrid();
+    void buildClassesTab();
+    void fillPrinterList();
+    tema *topicOf(Node node) const;
+    void forgetTopic(const tema *topic);
+    bool fillPrintList();
+
+    TPrintForm *m_printForm = nullptr;
+    QString m_dataFolder;
+    bool m_shown = false;
+    bool m_readFailed = false;
+    tema *m_gridTopic = nullptr; // the topic the property grid shows
+};

@@ -1,0 +1,121 @@
+#include "main.h"
+
+#include "platform/closesignals.h"
+#include "platform/nodelist.h"
+#include "widgets.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Zorvan nastave"));
+    setFont(Ui::font(QStringLiteral("MS Sans Serif"), 11));
+    // 590 x 400 outside at 96 dpi; the frame takes 4 pixels a side and the
+    // caption about 19.
+    resize(582, 373);
+    move(373, 191);
+    m_dataFolder = QCoreApplication::applicationDirPath();
+    buildFrame();
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+void TMainForm::buildFrame()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4); // the border width
+    layout->setSpacing(0);
+
+    PageControl1 = new QTabWidget(this);
+    Ui::name(PageControl1, "PageControl1", QString());
+    TabSheet1 = new QWidget;
+    Ui::name(TabSheet1, "TabSheet1", QStringLiteral("Mjesečni planovi"));
+    TabSheet2 = new QWidget;
+    Ui::name(TabSheet2, "TabSheet2", QStringLiteral("Razredi i predmeti"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Mjesečni planovi"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Razredi i predmeti"));
+    layout->addWidget(PageControl1, 1);
+
+    buildBottomPanel();
+    layout->addWidget(Panel1);
+
+    buildTopicsTab();
+    buildTopicGrid();
+    buildClassesTab();
+
+    setTabOrder(PageControl1, Panel1);
+}
+
+void TMainForm::FormCreate()
+{
+    Predmeti = std::make_unique<PredmetList>();
+    Razredi = std::make_unique<RazredList>();
+    Teme = std::make_unique<TemaList>();
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    PageControl1->setCurrentWidget(TabSheet1);
+    fillPrinterList();
+    LoadDataFile();
+    RazrediTree->setRootNodeCount(int(Razredi->count()));
+    // From here on a signal may close the window: the data is loaded.
+    CloseSignals::arm(this);
+}
+
+void TMainForm::FormDestroy()
+{
+    if (!Teme)
+        return; // already released
+    SaveDataFile();
+    // The rows refer to records that are about to go.
+    TemaTree->clear();
+    TemeTree->clear();
+    RazrediTree->clear();
+    if (m_printForm)
+        m_printForm->PrintList.clear();
+    m_gridTopic = nullptr;
+    Teme.reset();
+    Razredi.reset();
+    Predmeti.reset();
+}
+
+void TMainForm::setPrintForm(TPrintForm *printForm)
+{
+    m_printForm = printForm;
+    if (m_printForm)
+        m_printForm->setSource(this);
+}
+
+void TMainForm::setDataFolder(const QString &folder)
+{
+    m_dataFolder = folder;
+}
+
+QString TMainForm::dataFilePath() const
+{
+    return QDir(m_dataFolder).filePath(QStringLiteral("data.xml"));
+}
+
+void TMainForm::BitBtn1Click()
+{
+    close();
+}

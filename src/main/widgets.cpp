@@ -1,0 +1,33 @@
+#include "widgets.h"
+
+#include <QIcon>
+#include <QPushButton>
+
+namespace Ui {
+
+QFont font(const QString &family, int pixelHeight, bool bold)
+{
+    QFont f(family);
+    f.setPixelSize(pixelHeight);
+    f.setBold(bold);
+    return f;
+}
+
+QPushButton *pictureButton(QWidget *parent, const char *objectName, const QString &icon, const QString &hint)
+{
+    auto *button = new QPushButton(parent);
+    button->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)));
+    button->setIconSize(QSize(16, 16));
+    button->setFocusPolicy(Qt::ClickFocus);
+    button->setToolTip(hint);
+    name(button, objectName, hint);
+    return button;
+}
+
+void name(QWidget *widget, const char *objectName, const QString &accessibleName)
+{
+    widget->setObjectName(QString::fromLatin1(objectName));
+    widget->setAccessibleName(accessibleName);
+}
+
+} // namespace Ui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QPushButton;
+class QWidget;
+
+// Small helpers shared by the window's tabs.
+namespace Ui {
+
+// A font by family, character height in pixels, and boldness.
+QFont font(const QString &family, int pixelHeight, bool bold = false);
+// A picture-only button: the hint is its tooltip and accessible name, and
+// the Tab key passes it by.
+QPushButton *pictureButton(QWidget *parent, const char *objectName, const QString &icon, const QString &hint);
+// Names a control for tests and for screen readers.
+void name(QWidget *widget, const char *objectName, const QString &accessibleName);
+
+} // namespace Ui

@@ -1,0 +1,86 @@
+#include "boxes.h"
+
+#include <QApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+struct Hooks
+{
+    std::optional<bool> nextAnswer;
+    bool recording = false;
+    QList<Boxes::Shown> shown;
+};
+
+Hooks &hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+bool intercept(Boxes::Shown::Kind kind, const QString &text)
+{
+    Hooks &h = hooks();
+    if (!h.recording && !(kind == Boxes::Shown::Confirm && h.nextAnswer))
+        return false;
+    h.shown.append({kind, text});
+    return true;
+}
+
+void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace
+
+namespace Boxes {
+
+void notice(QWidget *parent, const QString &text)
+{
+    if (!intercept(Shown::Notice, text))
+        plainBox(parent, QMessageBox::NoIcon, text);
+}
+
+void error(QWidget *parent, const QString &text)
+{
+    if (!intercept(Shown::Error, text))
+        plainBox(parent, QMessageBox::Critical, text);
+}
+
+bool confirm(QWidget *parent, const QString &text)
+{
+    if (intercept(Shown::Confirm, text)) {
+        Hooks &h = hooks();
+        const bool yes = h.nextAnswer.value_or(false);
+        h.nextAnswer.reset();
+        return yes;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void setNextAnswer(bool yes)
+{
+    hooks().nextAnswer = yes;
+}
+
+void setRecording(bool on)
+{
+    hooks().recording = on;
+}
+
+QList<Shown> takeShown()
+{
+    return std::exchange(hooks().shown, {});
+}
+
+} // namespace Boxes

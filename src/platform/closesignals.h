@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+// SIGTERM, SIGINT and SIGHUP close the main window the way its exit button
+// does, so the data is saved. Signals are caught from the very start but only
+// acted on once arm() has been called, after the data has been loaded: a
+// signal during start-up never saves a state that was not read.
+namespace CloseSignals {
+
+void install();
+void arm(QWidget *window);
+
+} // namespace CloseSignals

@@ -1,0 +1,218 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QTreeView>
+
+#include <functional>
+
+class QMenu;
+class QTimer;
+class NodeListModel;
+class NodeListDelegate;
+
+// A handle to one row of a NodeList. It never dangles: once its row has been
+// deleted (or the list cleared) it resolves to no row, and every operation
+// given such a handle does nothing.
+class Node
+{
+public:
+    Node() = default;
+    bool isNull() const { return m_id == 0; }
+    explicit operator bool() const { return m_id != 0; }
+    bool operator==(const Node &other) const = default;
+    quint64 id() const { return m_id; }
+
+private:
+    friend class NodeListModel;
+    explicit Node(quint64 id) : m_id(id) {}
+    quint64 m_id = 0;
+};
+
+// Per-row data: a tag word the program writes but never reads, and the
+// record the row shows. The list never owns Item.
+struct NodeData
+{
+    qint32 tag = 0;
+    void *Item = nullptr;
+};
+
+struct NodeColumn
+{
+    QString caption;
+    int width = 100;
+    int minWidth = 10;
+    int maxWidth = 100000;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor background; // invalid: the list's own
+};
+
+// A flat list of rows, each carrying one NodeData, with a focused row that is
+// distinct from the selected rows, in-place editing, per-row heights and
+// callbacks for everything the program decides. Built on QTreeView.
+class NodeList : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit NodeList(QWidget *parent = nullptr);
+    ~NodeList() override;
+
+    // --- set-up
+    void setColumns(const QList<NodeColumn> &columns);
+    // The column that shows the selection mark and takes the editor.
+    void setMainColumn(int column);
+    int mainColumn() const;
+    // The last column stretches to fill the list's width.
+    void setLastColumnFills(bool fills);
+    void setHeaderHeight(int pixels);
+    void setHeaderFont(const QFont &font);
+    void setMultiSelect(bool multi);
+    void setDefaultNodeHeight(int pixels);
+    int defaultNodeHeight() const;
+    // Each row keeps its own height; OnMeasureItem is asked once when a row is
+    // added and again for every row after a column has been resized.
+    void setVariableNodeHeight(bool variable);
+
+    // A click on the text of the row named below starts editing after
+    // `delayMs` (0: never by click).
+    enum class ClickToEdit { Never, FocusedRow, SelectedRow };
+    void setClickToEdit(ClickToEdit mode, int delayMs);
+    // Whether an open editor stores a changed text when the input focus moves
+    // to another control (a click on another row of this list always stores).
+    void setStoreOnFocusOut(bool store);
+    // Text an editor may not take: returns the reason, or an empty string.
+    // The editor refuses such input as it is typed and shows the reason.
+    void setTextGuard(std::function<QString(const QString &)> guard);
+
+    // --- rows
+    // Brackets many additions or removals so the view catches up once;
+    // nestable. Operations that need a row's place settle it at once.
+    void beginUpdate();
+    void endUpdate();
+    // The usable text width of a cell in that column, and the rows' font,
+    // for owners that measure wrapped text.
+    int columnTextWidth(int column) const;
+    QFont rowFont() const;
+    int rootNodeCount() const;
+    // Adds rows at the end or removes them from the end; new rows are set up
+    // through OnInitNode.
+    void setRootNodeCount(int count);
+    // A row added with `multiLine` is measured as one (see OnMeasureItem).
+    Node addChild(const NodeData &data = {}, int height = -1, bool multiLine = false);
+    // Removes every row; focus and selection go without a focus notification.
+    void clear();
+    // The rows below move up; no focused row remains (a focus notification
+    // with no row is sent if the deleted row was focused); other selected
+    // rows stay selected.
+    void deleteNode(Node node);
+    // Runs OnInitNode again for every row; focus and selection stay on the
+    // same positions.
+    void reinitNodes();
+    void invalidateNode(Node node);
+    // Null for a null or deleted handle.
+    NodeData *nodeData(Node node) const;
+    int indexOf(Node node) const; // -1 for a null or deleted handle
+    Node nodeAt(int index) const; // null outside the rows
+    Node firstNode() const;
+    Node lastNode() const;
+    Node nextNode(Node node) const;
+    Node previousNode(Node node) const;
+    void setNodeMultiLine(Node node, bool multiLine); // wrapped text, multi-line editor
+    bool isNodeMultiLine(Node node) const;
+    int nodeHeight(Node node) const;
+    void setNodeHeight(Node node, int height);
+    // Height a row needs to show `text` word-wrapped in `column`, margins
+    // included; measured exactly as the cell draws it.
+    int wrappedTextHeight(const QString &text, int column) const;
+
+    // --- focus and selection
+    Node focusedNode() const;
+    // Focuses without selecting; sends OnFocusChanged when the focus moves.
+    void setFocusedNode(Node node);
+    bool isSelected(Node node) const;
+    void setSelected(Node node, bool selected);
+    QList<Node> selectedNodes() const; // top to bottom, whatever the picking order
+    Node firstSelected() const;
+    int selectedCount() const;
+
+    // --- editing
+    // Asks OnEditing; if allowed, focuses the row and opens its editor over
+    // the column holding the current cell text.
+    bool editNode(Node node, int column);
+    bool isEditing() const;
+    Node editedNode() const;
+    void cancelEdit();
+    // Stores the editor's text through OnNewText when it was changed.
+    void endEdit();
+    // True while keyboard type-ahead search is collecting keys.
+    bool isIncrementalSearching() const;
+
+    // --- events (set by the owner; all optional)
+    std::function<void(Node)> OnInitNode;
+    std::function<void(Node, int column, QString &cellText)> OnGetText;
+    std::function<void(Node, int column)> OnFocusChanged; // null Node: no row
+    std::function<QMenu *(Node, const QPoint &globalPos)> OnGetPopupMenu;
+    std::function<void(Node, int column, bool &allowed)> OnEditing;
+    std::function<void(Node, int column, const QString &newText)> OnNewText;
+    std::function<void(Node, int &height)> OnMeasureItem;
+    std::function<void(Node, int column, QFont &font, QColor &textColor, bool selected)> OnPaintText;
+    std::function<void(Node)> OnChange; // newly selected row, or null when cleared
+
+    void keyboardSearch(const QString &search) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void updateEditorGeometries() override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+
+private:
+    QModelIndex modelIndex(Node node, int column) const;
+    void applyColumns();
+    void columnResized(int column, int oldSize, int newSize);
+    void clearFocusIfIn(int first, int last);
+    void currentRowChanged(const QModelIndex &current, const QModelIndex &previous);
+    QList<int> selectedRows() const;
+    void showPopup(Node node, const QPoint &globalPos);
+    void cancelClickEdit();
+    void clickEditTimeout();
+    // Closes an open editor; stores a changed text when `store` is set.
+    void closeEditor(bool store);
+    void editorLostFocus(QFocusEvent *event);
+
+    NodeListModel *m_model = nullptr;
+    NodeListDelegate *m_delegate = nullptr;
+    int m_mainColumn = 0;
+    QList<NodeColumn> m_columns;
+    bool m_adjustingColumns = false;
+
+    ClickToEdit m_clickToEdit = ClickToEdit::Never;
+    QTimer *m_clickEditTimer = nullptr;
+    Node m_clickEditCandidate; // row pressed while it qualified
+    Node m_clickEditNode;      // row waiting for the delay
+
+    QTimer *m_searchTimer = nullptr;
+    bool m_searching = false;
+
+    struct Edit
+    {
+        QWidget *editor = nullptr;
+        Node node;
+        int column = 0;
+        QString initialText;
+    };
+    Edit m_edit;
+    bool m_storeOnFocusOut = false;
+    std::function<QString(const QString &)> m_textGuard;
+
+    friend class NodeListDelegate;
+};

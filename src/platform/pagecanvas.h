@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QtGlobal>
+
+class QFont;
+class QPainter;
+class QPen;
+class QString;
+
+// Page canvases measure in page units, hundredths of a millimetre from the
+// sheet's top-left corner; fonts are sized in true points on the sheet.
+namespace PageCanvas {
+
+constexpr int UnitsPerInch = 2540;
+
+// Font pixel size, in page units, for a size in typographic points
+// (12 pt = 423 units). Point sizes would be scaled by the device's DPI and
+// come out microscopic under the page transform.
+int fontPixels(qreal points);
+
+// A font of the given family and true point size.
+QFont pageFont(const QString &family, qreal points, bool bold = false, bool italic = false);
+
+// Device pixels per page unit on this canvas. A preview page is recorded for
+// the screen, so it counts as the screen at actual size.
+qreal pixelsPerUnit(const QPainter &canvas);
+
+// A solid pen `width` page units wide that never comes out thinner than one
+// device pixel: where it would, it becomes a cosmetic one-pixel pen, the
+// thinnest line the device draws.
+QPen pen(const QPainter &canvas, qreal width, const QColor &color = Qt::black);
+
+} // namespace PageCanvas

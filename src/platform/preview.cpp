@@ -1,0 +1,343 @@
+#include "preview.h"
+
+#include "pagecanvas.h"
+#include "printerobject.h"
+#include "printsetup.h"
+
+#include <QKeyEvent>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPaintEvent>
+#include <QPicture>
+#include <QPrinter>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kPageWidth = 21000;  // A4 portrait in page units
+constexpr int kPageHeight = 29700;
+constexpr int kViewMargin = 8; // between the view's edge and the paper frame
+
+void setA4Portrait(QPrinter &printer)
+{
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+} // namespace
+
+PrintPreview::PrintPreview(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    // The scroll bar stays hidden but still takes the wheel.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+PrintPreview::~PrintPreview()
+{
+    if (m_canvas.isActive())
+        m_canvas.end();
+}
+
+bool PrintPreview::fail(const QString &message)
+{
+    m_error = message;
+    if (m_canvas.isActive()) {
+        if (m_state == State::Printing && m_printer)
+            m_printer->abort();
+        m_canvas.end();
+    }
+    m_recording.reset();
+    m_pdf.reset();
+    m_printer = nullptr;
+    m_state = State::Ready;
+    m_directPrint = false;
+    return false;
+}
+
+void PrintPreview::prepareCanvas()
+{
+    // Each page starts with a copy of the component's font, in true size.
+    QFont font = this->font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qRound(font.pixelSize() * qreal(PageCanvas::UnitsPerInch) / logicalDpiY()));
+    else
+        font.setPixelSize(PageCanvas::fontPixels(font.pointSizeF()));
+    m_canvas.setFont(font);
+    m_canvas.setPen(palette().color(QPalette::WindowText));
+    m_canvas.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void PrintPreview::openPreviewPage()
+{
+    m_recording = std::make_unique<QPicture>();
+    m_canvas.begin(m_recording.get());
+    prepareCanvas();
+}
+
+void PrintPreview::closePreviewPage()
+{
+    m_canvas.end();
+    m_pages.push_back(std::move(m_recording));
+    emit pagesChanged();
+    if (m_pages.size() == 1)
+        setCurrentPage(1);
+}
+
+bool PrintPreview::beginDoc()
+{
+    if (m_state != State::Ready)
+        return false;
+    m_error.clear();
+
+    if (!m_directPrint) {
+        m_pages.clear();
+        m_cache = QImage();
+        m_currentPage = 0;
+        m_state = State::Preview;
+        emit pagesChanged();
+        emit currentPageChanged(0);
+        updateScrollRange();
+        viewport()->update();
+        openPreviewPage();
+        return true;
+    }
+
+    if (!m_pdfFileName.isEmpty()) {
+        m_pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_pdf->setOutputFormat(QPrinter::PdfFormat);
+        m_pdf->setOutputFileName(m_pdfFileName);
+        m_pdf->setCreator(QStringLiteral("Zorvan"));
+        m_printer = m_pdf.get();
+    } else {
+        const QString name = Printers::currentName();
+        if (name.isEmpty())
+            return fail(QStringLiteral("Nije instaliran nijedan pisač, pa se ne može ispisivati."));
+        m_printer = PrinterSettings::current();
+        if (!m_printer)
+            return fail(QStringLiteral("Pisač „%1“ nije dostupan. Provjerite je li uključen i "
+                                       "instaliran ili odaberite drugi pisač.")
+                            .arg(name));
+    }
+    setA4Portrait(*m_printer);
+    m_printer->setFullPage(true);
+    m_printer->setDocName(m_printJobTitle);
+    if (!m_canvas.begin(m_printer)) {
+        return fail(m_pdf ? QStringLiteral("Datoteku „%1“ nije moguće zapisati.").arg(m_pdfFileName)
+                          : QStringLiteral("Pisač „%1“ nije prihvatio ispis.").arg(m_printer->printerName()));
+    }
+    m_canvas.setTransform(QTransform::fromScale(m_printer->logicalDpiX() / qreal(PageCanvas::UnitsPerInch),
+                                                m_printer->logicalDpiY() / qreal(PageCanvas::UnitsPerInch)));
+    prepareCanvas();
+    m_state = State::Printing;
+    return true;
+}
+
+bool PrintPreview::newPage()
+{
+    switch (m_state) {
+    case State::Ready:
+        return false;
+    case State::Preview:
+        closePreviewPage();
+        openPreviewPage();
+        return true;
+    case State::Printing:
+        if (!m_printer->newPage())
+            return fail(QStringLiteral("Pisač „%1“ nije prihvatio novu stranicu; ispis je prekinut.")
+                            .arg(m_printer->printerName()));
+        return true;
+    }
+    return false;
+}
+
+bool PrintPreview::endDoc()
+{
+    switch (m_state) {
+    case State::Ready:
+        return false;
+    case State::Preview:
+        closePreviewPage();
+        m_state = State::Ready;
+        return true;
+    case State::Printing: {
+        const bool ended = m_canvas.end();
+        if (!ended || m_printer->printerState() == QPrinter::Error) {
+            return fail(m_pdf ? QStringLiteral("Datoteku „%1“ nije moguće zapisati.").arg(m_pdfFileName)
+                              : QStringLiteral("Pisač „%1“ nije prihvatio ispis.").arg(m_printer->printerName()));
+        }
+        m_pdf.reset();
+        m_printer = nullptr;
+        m_state = State::Ready;
+        return true;
+    }
+    }
+    return false;
+}
+
+QPainter *PrintPreview::canvas()
+{
+    return m_state != State::Ready && m_canvas.isActive() ? &m_canvas : nullptr;
+}
+
+QRect PrintPreview::pageRect() const
+{
+    return QRect(0, 0, kPageWidth, kPageHeight);
+}
+
+QPoint PrintPreview::convertUnits(const QPoint &point, Units from, Units to) const
+{
+    const auto perInch = [this](Units unit) -> qreal {
+        switch (unit) {
+        case mmPixel:
+            return logicalDpiX();
+        case mmLoMetric:
+            return 254;
+        case mmHiMetric:
+            return 2540;
+        case mmLoEnglish:
+            return 100;
+        case mmHiEnglish:
+            return 1000;
+        case mmPoints:
+            return 72;
+        case mmTWIPS:
+            return 1440;
+        }
+        return 1;
+    };
+    const qreal factor = perInch(to) / perInch(from);
+    return QPoint(qRound(point.x() * factor), qRound(point.y() * factor));
+}
+
+void PrintPreview::applyPageSettings()
+{
+    if (Printers::names().isEmpty())
+        return;
+    if (QPrinter *printer = PrinterSettings::current())
+        setA4Portrait(*printer);
+}
+
+void PrintPreview::setCurrentPage(int page)
+{
+    page = m_pages.empty() ? 0 : qBound(1, page, int(m_pages.size()));
+    if (page == m_currentPage)
+        return;
+    m_currentPage = page;
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+    emit currentPageChanged(page);
+}
+
+const QPicture &PrintPreview::page(int index) const
+{
+    return *m_pages.at(size_t(index));
+}
+
+void PrintPreview::drawPage(QPainter &painter, int index, const QRectF &target) const
+{
+    painter.save();
+    painter.fillRect(target, Qt::white);
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / kPageWidth, target.height() / kPageHeight);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.drawPicture(0, 0, page(index));
+    painter.restore();
+}
+
+void PrintPreview::setBackgroundColor(const QColor &color)
+{
+    m_background = color;
+    viewport()->update();
+}
+
+void PrintPreview::setPaperView(const PaperView &view)
+{
+    m_paper = view;
+    m_cache = QImage();
+    updateScrollRange();
+    viewport()->update();
+}
+
+QRect PrintPreview::paperRect() const
+{
+    const int inset = kViewMargin + m_paper.frameWidth;
+    const int width = qMax(1, viewport()->width() - 2 * inset - m_paper.shadowWidth);
+    const int height = qRound(qreal(width) * kPageHeight / kPageWidth);
+    return QRect(inset, inset - verticalScrollBar()->value(), width, height);
+}
+
+void PrintPreview::updateScrollRange()
+{
+    const QRect paper = paperRect();
+    const int content = paper.height() + 2 * (kViewMargin + m_paper.frameWidth) + m_paper.shadowWidth;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, m_pages.empty() ? 0 : qMax(0, content - viewport()->height()));
+    bar->setPageStep(viewport()->height());
+    bar->setSingleStep(qMax(1, viewport()->height() / 10));
+}
+
+void PrintPreview::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+}
+
+void PrintPreview::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), m_background);
+    if (m_currentPage < 1)
+        return;
+
+    const QRect paper = paperRect();
+    const int frame = m_paper.frameWidth;
+    if (m_paper.shadowWidth > 0)
+        painter.fillRect(paper.adjusted(-frame, -frame, frame, frame)
+                             .translated(m_paper.shadowWidth, m_paper.shadowWidth),
+                         m_paper.shadowColor);
+    if (frame > 0)
+        painter.fillRect(paper.adjusted(-frame, -frame, frame, frame), m_paper.frameColor);
+
+    // Replaying a page costs a few milliseconds; scrolling should not.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(paper.size()) * dpr).toSize();
+    if (m_cache.size() != pixels || m_cachePage != m_currentPage) {
+        m_cache = QImage(pixels, QImage::Format_RGB32);
+        m_cache.setDevicePixelRatio(dpr);
+        QPainter cachePainter(&m_cache);
+        drawPage(cachePainter, m_currentPage - 1, QRectF(QPointF(0, 0), QSizeF(paper.size())));
+        m_cachePage = m_currentPage;
+    }
+    painter.drawImage(paper.topLeft(), m_cache);
+}
+
+void PrintPreview::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        setCurrentPage(m_currentPage + 1);
+        break;
+    case Qt::Key_PageUp:
+        setCurrentPage(m_currentPage - 1);
+        break;
+    case Qt::Key_Home:
+        setCurrentPage(1);
+        break;
+    case Qt::Key_End:
+        setCurrentPage(totalPages());
+        break;
+    case Qt::Key_Down:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_Up:
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}

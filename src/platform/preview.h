@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPicture;
+class QPrinter;
+
+// How a sheet of paper is drawn on screen: a frame of `frameWidth` pixels
+// around it and an optional shadow below and to the right.
+struct PaperView
+{
+    QColor frameColor = Qt::gray;
+    int frameWidth = 1;
+    int shadowWidth = 0;
+    QColor shadowColor = Qt::darkGray;
+};
+
+// Print preview with a page canvas in hundredths of a millimetre. A document
+// either goes to preview pages held here (DirectPrint off) or straight to the
+// current printer (DirectPrint on), drawn by the same code either way. Also
+// the page view: one page at a time, fitted to the width.
+class PrintPreview : public QAbstractScrollArea
+{
+    Q_OBJECT
+    Q_PROPERTY(bool DirectPrint READ directPrint WRITE setDirectPrint)
+    Q_PROPERTY(QString PrintJobTitle READ printJobTitle WRITE setPrintJobTitle)
+public:
+    enum class State { Ready, Preview, Printing };
+    // Measuring units: screen pixels, tenths and hundredths of a millimetre,
+    // hundredths and thousandths of an inch, points, twentieths of a point.
+    enum Units { mmPixel, mmLoMetric, mmHiMetric, mmLoEnglish, mmHiEnglish, mmPoints, mmTWIPS };
+
+    explicit PrintPreview(QWidget *parent = nullptr);
+    ~PrintPreview() override;
+
+    bool directPrint() const { return m_directPrint; }
+    void setDirectPrint(bool on) { m_directPrint = on; }
+    QString printJobTitle() const { return m_printJobTitle; }
+    void setPrintJobTitle(const QString &title) { m_printJobTitle = title; }
+    // When set, a direct print writes this PDF file instead of going to the
+    // current printer; same pages, same mapping.
+    QString pdfFileName() const { return m_pdfFileName; }
+    void setPdfFileName(const QString &fileName) { m_pdfFileName = fileName; }
+
+    // --- the document. Each returns false when it did not happen; on an
+    // error (errorString() not empty) the component is back to ready with
+    // DirectPrint off. beginDoc() does nothing unless the state is ready.
+    bool beginDoc();
+    bool newPage();
+    bool endDoc();
+    QString errorString() const { return m_error; }
+
+    // The current page's canvas, in page units (0.01 mm) from the sheet's
+    // top-left corner; null between documents.
+    QPainter *canvas();
+    // (0, 0, 21000, 29700): A4 portrait in page units.
+    QRect pageRect() const;
+    QPoint convertUnits(const QPoint &point, Units from, Units to) const;
+    // Writes A4 portrait into the current printer's settings, when there is
+    // one; its other settings stay as they are.
+    void applyPageSettings();
+    State state() const { return m_state; }
+
+    // --- preview pages
+    int totalPages() const { return int(m_pages.size()); }
+    // 1-based; 0 while there is no page.
+    int currentPage() const { return m_currentPage; }
+    void setCurrentPage(int page);
+    // Draws page `index` (0-based) scaled into `target`, on white, clipped to
+    // the sheet.
+    void drawPage(QPainter &painter, int index, const QRectF &target) const;
+    const QPicture &page(int index) const;
+
+    void setBackgroundColor(const QColor &color);
+    void setPaperView(const PaperView &view);
+    // Where the current page's sheet lies in the viewport.
+    QRect paperRect() const;
+
+signals:
+    // Pages were discarded or one was added.
+    void pagesChanged();
+    void currentPageChanged(int page);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool fail(const QString &message);
+    void prepareCanvas();
+    void openPreviewPage();
+    void closePreviewPage();
+    void updateScrollRange();
+
+    bool m_directPrint = false;
+    QString m_printJobTitle;
+    QString m_pdfFileName;
+    State m_state = State::Ready;
+    QString m_error;
+
+    QPainter m_canvas;
+    std::unique_ptr<QPicture> m_recording;
+    std::vector<std::unique_ptr<QPicture>> m_pages;
+    QPrinter *m_printer = nullptr; // the current printer's settings, not owned
+    std::unique_ptr<QPrinter> m_pdf;
+
+    int m_currentPage = 0;
+    QColor m_background = Qt::darkGray;
+    PaperView m_paper;
+    QImage m_cache; // the current page at the view's size
+    int m_cachePage = 0;
+};

@@ -1,0 +1,83 @@
+#include "printsetup.h"
+
+#include "printerobject.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QPrinter> &settingsPrinter()
+{
+    static std::unique_ptr<QPrinter> printer;
+    return printer;
+}
+
+PrinterSetupDialog::Hook &hook()
+{
+    static PrinterSetupDialog::Hook h;
+    return h;
+}
+
+} // namespace
+
+namespace PrinterSettings {
+
+QPrinter *current()
+{
+    std::unique_ptr<QPrinter> &printer = settingsPrinter();
+    const QString name = Printers::currentName();
+    // Checked every time: QPrinter quietly falls back to the default printer
+    // for a name it does not know, and a job must never go elsewhere.
+    if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull()) {
+        printer.reset();
+        return nullptr;
+    }
+    if (!printer || printer->printerName() != name) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPrinterName(name);
+    }
+    return printer.get();
+}
+
+} // namespace PrinterSettings
+
+PrinterSetupDialog::PrinterSetupDialog(QObject *parent) : QObject(parent) {}
+
+bool PrinterSetupDialog::execute(QWidget *parent)
+{
+    // Without a current printer the dialog starts from the system's default;
+    // what is chosen there is kept if it becomes the current printer.
+    std::unique_ptr<QPrinter> &stored = settingsPrinter();
+    if (!PrinterSettings::current())
+        stored = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrinter &printer = *stored;
+
+    QString chosen;
+    if (Hook &h = hook()) {
+        const Answer answer = h(printer);
+        if (!answer.accepted)
+            return false;
+        chosen = answer.printerName;
+        if (chosen != printer.printerName() && !QPrinterInfo::printerInfo(chosen).isNull())
+            printer.setPrinterName(chosen);
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        // Every run prints all its pages, and saving to a file has its own button.
+        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        chosen = printer.printerName();
+    }
+
+    Printers::setIndex(Printers::names().indexOf(chosen));
+    return true;
+}
+
+void PrinterSetupDialog::setHook(Hook h)
+{
+    hook() = std::move(h);
+}

@@ -1,0 +1,220 @@
+#include "print.h"
+
+#include "data/records.h"
+#include "platform/boxes.h"
+#include "platform/preview.h"
+#include "platform/printsetup.h"
+#include "platform/thumbnail.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+const QString kJobTitle = QStringLiteral("Mjesečni planovi");
+
+TPrintForm::PdfFileChooser &pdfFileChooser()
+{
+    static TPrintForm::PdfFileChooser chooser;
+    return chooser;
+}
+
+QString choosePdfFile(QWidget *parent)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(folder).filePath(kJobTitle + QStringLiteral(".pdf"));
+    QString file;
+    if (const auto &chooser = pdfFileChooser())
+        file = chooser(parent, suggested);
+    else
+        file = QFileDialog::getSaveFileName(parent, QStringLiteral("Spremi PDF"), suggested,
+                                            QStringLiteral("PDF dokument (*.pdf)"));
+    if (!file.isEmpty() && !file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    return file;
+}
+
+QPushButton *panelButton(QWidget *panel, const char *name, const QString &caption, const QString &icon)
+{
+    auto *button = new QPushButton(QIcon(icon), caption, panel);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(caption);
+    button->setFixedSize(90, 30);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    button->setFont(font);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
+{
+    // FormCreate
+    setObjectName(QStringLiteral("PrintForm"));
+    setWindowTitle(QStringLiteral("Ispis na pisač"));
+    QFont formFont(QStringLiteral("MS Sans Serif"));
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    move(337, 140);
+    resize(567, 500);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4); // the window's border width
+    layout->setSpacing(0);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Izgled ispisa"));
+    auto *sheetLayout = new QHBoxLayout(TabSheet1);
+    sheetLayout->setContentsMargins(5, 5, 5, 5);
+    sheetLayout->setSpacing(0);
+
+    PP1 = new PrintPreview(TabSheet1);
+    PP1->setObjectName(QStringLiteral("PP1"));
+    PP1->setFrameShape(QFrame::NoFrame);
+    PP1->setBackgroundColor(QColor(241, 239, 226));
+    QFont previewFont(QStringLiteral("Arial"));
+    previewFont.setPixelSize(11);
+    PP1->setFont(previewFont);
+    PP1->setPaperView({Qt::gray, 10, 0, Qt::darkGray});
+    PP1->setPrintJobTitle(kJobTitle);
+    PP1->setDirectPrint(false);
+
+    ThumbnailPreview1 = new ThumbnailPreview(TabSheet1);
+    ThumbnailPreview1->setObjectName(QStringLiteral("ThumbnailPreview1"));
+    ThumbnailPreview1->setFrameShape(QFrame::NoFrame);
+    ThumbnailPreview1->setFixedWidth(118);
+    ThumbnailPreview1->setPaperView({Qt::gray, 5, 1, Qt::darkGray});
+    ThumbnailPreview1->setPrintPreview(PP1);
+
+    sheetLayout->addWidget(ThumbnailPreview1);
+    sheetLayout->addWidget(PP1, 1);
+    layout->addWidget(PageControl1, 1);
+
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(41);
+    Panel2->setAutoFillBackground(true);
+    Panel2->setBackgroundRole(QPalette::Button);
+    BitBtn2 = panelButton(Panel2, "BitBtn2", QStringLiteral("Ispiši"), QStringLiteral(":/icons/print-printer.svg"));
+    SavePdfButton =
+        panelButton(Panel2, "SavePdfButton", QStringLiteral("Spremi PDF"), QStringLiteral(":/icons/print-pdf.svg"));
+    BitBtn1 = panelButton(Panel2, "BitBtn1", QStringLiteral("Povratak"), QStringLiteral(":/icons/print-back.svg"));
+    auto *panelLayout = new QHBoxLayout(Panel2);
+    // Buttons at (7, 7) and, anchored to the right edge, 19 from it.
+    panelLayout->setContentsMargins(7, 7, 19, 4);
+    panelLayout->setSpacing(7);
+    panelLayout->addWidget(BitBtn2);
+    panelLayout->addWidget(SavePdfButton);
+    panelLayout->addStretch(1);
+    panelLayout->addWidget(BitBtn1);
+    layout->addWidget(Panel2);
+
+    PrinterSetupDialog1 = new PrinterSetupDialog(this);
+    PrinterSetupDialog1->setObjectName(QStringLiteral("PrinterSetupDialog1"));
+
+    connect(BitBtn2, &QPushButton::clicked, this, &TPrintForm::BitBtn2Click);
+    connect(SavePdfButton, &QPushButton::clicked, this, &TPrintForm::SavePdfClick);
+    // The cancel button: Esc and the close box do the same through QDialog.
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TPrintForm::~TPrintForm() = default;
+
+void TPrintForm::setSource(const PrintSource *source)
+{
+    m_source = source;
+}
+
+void TPrintForm::setPdfFileChooser(PdfFileChooser chooser)
+{
+    pdfFileChooser() = std::move(chooser);
+}
+
+void TPrintForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TPrintForm::FormShow()
+{
+    PP1->setDirectPrint(false);
+    RunPages();
+}
+
+void TPrintForm::BitBtn2Click()
+{
+    if (PP1->state() != PrintPreview::State::Ready)
+        return;
+    if (m_source && m_source->setupBeforePrint()) {
+        PP1->applyPageSettings();
+        if (!PrinterSetupDialog1->execute(isVisible() ? static_cast<QWidget *>(this) : parentWidget()))
+            return;
+    }
+    PP1->setDirectPrint(true);
+    RunPages();
+    PP1->setDirectPrint(false);
+}
+
+void TPrintForm::SavePdfClick()
+{
+    if (PP1->state() != PrintPreview::State::Ready || PrintList.isEmpty())
+        return;
+    const QString file = choosePdfFile(this);
+    if (file.isEmpty())
+        return;
+    PP1->setPdfFileName(file);
+    PP1->setDirectPrint(true);
+    RunPages();
+    PP1->setDirectPrint(false);
+    PP1->setPdfFileName(QString());
+}
+
+void TPrintForm::RunPages()
+{
+    // A run always has pages: the main window starts none without a selection.
+    if (PrintList.isEmpty())
+        return;
+    std::vector<tema> topics;
+    topics.reserve(size_t(PrintList.size()));
+    for (const tema *topic : std::as_const(PrintList))
+        topics.push_back(*topic);
+
+    if (!BeginPlanDocument()) {
+        if (!PP1->errorString().isEmpty())
+            Boxes::error(this, PP1->errorString());
+        return;
+    }
+    const bool printing = PP1->state() == PrintPreview::State::Printing;
+    for (size_t i = 0; i < topics.size(); ++i) {
+        if (i > 0 && !PP1->newPage())
+            break;
+        DrawPlanHeader();
+        DrawPlanBody(topics[i]);
+        DrawPlanFooter();
+        // While a job spools the window stays alive; a second press of a
+        // print button meanwhile finds the component busy and is ignored.
+        if (printing)
+            QCoreApplication::processEvents();
+    }
+    if (PP1->state() != PrintPreview::State::Ready)
+        PP1->endDoc();
+    if (!PP1->errorString().isEmpty())
+        Boxes::error(this, PP1->errorString());
+}
