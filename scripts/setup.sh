@@ -9,7 +9,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   clang clang-format libclang-rt-14-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  xvfb xauth time
+  xvfb xauth time dpkg-dev desktop-file-utils
 )
 
 missing=()

@@ -60,8 +60,8 @@ void TMainForm::buildBottomPanel()
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image1 || watched == Label1) {
-        if (event->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             Image1Click();
             return true;
         }

@@ -32,10 +32,11 @@ QLineEdit *labelledEdit(QWidget *parent, const char *objectName, const QString &
     auto *label = new QLabel(caption, parent);
     label->setBuddy(edit);
     label->adjustSize();
-    Anchors::place(label,
-                   QRect(QPoint(rect.left() - 3 - label->width(), rect.top() + (rect.height() - label->height()) / 2),
-                         label->size()),
-                   kGroupDesign);
+    Anchors::place(
+        label,
+        QRect(QPoint(rect.left() - 3 - label->width(), rect.top() + (rect.height() - label->height()) / 2),
+              label->size()),
+        kGroupDesign);
     return edit;
 }
 
@@ -84,7 +85,8 @@ void TMainForm::buildClassesTab()
     RazrediTree->OnInitNode = [this](Node n) { RazrediTreeInitNode(n); };
     RazrediTree->OnGetText = [this](Node n, int c, QString &text) { RazrediTreeGetText(n, c, text); };
     RazrediTree->OnNewText = [this](Node n, int c, const QString &text) { RazrediTreeNewText(n, c, text); };
-    Anchors::place(RazrediTree, QRect(13, 34, 184, 242), kTabDesign, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+    Anchors::place(RazrediTree, QRect(13, 34, 184, 242), kTabDesign,
+                   Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
 
     PredmetNaziv = new QLineEdit(tab);
     Ui::name(PredmetNaziv, "PredmetNaziv", QStringLiteral("Naziv predmeta:"));
@@ -102,7 +104,8 @@ void TMainForm::buildClassesTab()
     Anchors::place(GroupBox1, QRect(210, 147, 340, 129), kTabDesign);
 
     Ucitelj = labelledEdit(GroupBox1, "Ucitelj", QStringLiteral("Učitelj:"), QRect(99, 23, 142, 21));
-    Podnaslov = labelledEdit(GroupBox1, "Podnaslov", QStringLiteral("Škola/podnaslov:"), QRect(99, 46, 227, 21));
+    Podnaslov =
+        labelledEdit(GroupBox1, "Podnaslov", QStringLiteral("Škola/podnaslov:"), QRect(99, 46, 227, 21));
 
     Label5 = new QLabel(QStringLiteral("Pisač:"), GroupBox1);
     Ui::name(Label5, "Label5", Label5->text());
@@ -117,7 +120,9 @@ void TMainForm::buildClassesTab()
 
     PrintSettings = new QCheckBox(QStringLiteral("Podešavanje pisača prije ispisa"), GroupBox1);
     Ui::name(PrintSettings, "PrintSettings", PrintSettings->text());
-    Anchors::place(PrintSettings, QRect(99, 104, 181, 17), kGroupDesign);
+    // Our stand-in font runs wider than the one the box was sized for.
+    Anchors::place(PrintSettings, QRect(99, 104, qMax(181, PrintSettings->sizeHint().width()), 17),
+                   kGroupDesign);
 
     setTabOrder(PredmetNaziv, RazrediTree);
     setTabOrder(RazrediTree, Ucitelj);
@@ -182,8 +187,8 @@ void TMainForm::BitBtn3Click()
         return;
     auto *r = static_cast<razred *>(data->Item);
     // The question opens centred on the screen, hence no parent.
-    if (!Boxes::confirm(nullptr, QStringLiteral("Jeste li sigurni da želite obrisati kategoriju/razred ")
-                                     + Win1250::toUnicode(r->Naziv) + QStringLiteral(" iz popisa?")))
+    if (!Boxes::confirm(nullptr, QStringLiteral("Jeste li sigurni da želite obrisati kategoriju/razred ") +
+                                     Win1250::toUnicode(r->Naziv) + QStringLiteral(" iz popisa?")))
         return;
     RazrediTree->deleteNode(node);
     const qsizetype index = Razredi->indexOf(r);

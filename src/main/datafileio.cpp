@@ -12,7 +12,7 @@
 
 void TMainForm::LoadDataFile()
 {
-    ReadDataFile(dataFilePath());
+    ReadDataFile(m_location.readPath);
 }
 
 void TMainForm::SaveDataFile()
@@ -39,8 +39,9 @@ void TMainForm::ReadDataFile(const QString &path)
 
     if (!file.ok) {
         m_readFailed = true;
-        Boxes::error(this, file.error + QStringLiteral("\n\nPodaci se pri izlasku neće spremiti u tu datoteku, "
-                                                       "kako se ne bi izgubio njezin sadržaj."));
+        Boxes::error(this,
+                     file.error + QStringLiteral("\n\nPodaci se pri izlasku neće spremiti u tu datoteku, "
+                                                 "kako se ne bi izgubio njezin sadržaj."));
         return;
     }
 

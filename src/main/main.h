@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/collections.h"
+#include "main/datalocation.h"
 #include "print/print.h"
 
 #include <QWidget>
@@ -32,7 +33,9 @@ public:
 
     // The print window, created right after this one.
     void setPrintForm(TPrintForm *printForm);
-    // Where data.xml lives: the executable's folder unless told otherwise.
+    // Where data.xml is read and written (see datalocation.h); tests point it
+    // at a folder of their own.
+    void setDataLocation(const DataLocation &location);
     void setDataFolder(const QString &folder);
     QString dataFilePath() const;
     // True when an existing data file could not be read at start; it is then
@@ -159,7 +162,7 @@ private:
     bool fillPrintList();
 
     TPrintForm *m_printForm = nullptr;
-    QString m_dataFolder;
+    DataLocation m_location;
     bool m_shown = false;
     bool m_readFailed = false;
     tema *m_gridTopic = nullptr; // the topic the property grid shows

@@ -4,7 +4,6 @@
 #include "platform/nodelist.h"
 #include "widgets.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -19,7 +18,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     // caption about 19.
     resize(582, 373);
     move(373, 191);
-    m_dataFolder = QCoreApplication::applicationDirPath();
+    m_location = programDataLocation();
     buildFrame();
     FormCreate();
 }
@@ -105,14 +104,20 @@ void TMainForm::setPrintForm(TPrintForm *printForm)
         m_printForm->setSource(this);
 }
 
+void TMainForm::setDataLocation(const DataLocation &location)
+{
+    m_location = location;
+}
+
 void TMainForm::setDataFolder(const QString &folder)
 {
-    m_dataFolder = folder;
+    const QString path = QDir(folder).filePath(QStringLiteral("data.xml"));
+    m_location = {path, path};
 }
 
 QString TMainForm::dataFilePath() const
 {
-    return QDir(m_dataFolder).filePath(QStringLiteral("data.xml"));
+    return m_location.writePath;
 }
 
 void TMainForm::BitBtn1Click()

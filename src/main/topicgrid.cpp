@@ -15,10 +15,21 @@ namespace {
 
 const QSize kTabDesign(558, 285);
 
-enum Row { RowPredmet, RowRazred, RowNaziv, RowMjesec, RowGodina, RowKeywords, RowAktivnosti,
-           RowKorelacija, RowCjelina, RowBrSati, RowCount };
+enum Row {
+    RowPredmet,
+    RowRazred,
+    RowNaziv,
+    RowMjesec,
+    RowGodina,
+    RowKeywords,
+    RowAktivnosti,
+    RowKorelacija,
+    RowCjelina,
+    RowBrSati,
+    RowCount
+};
 
-const char *const kLabels[RowCount] = {"Predmet", "Razred", "Naziv teme", "Mjesec", "Godina",
+const char *const kLabels[RowCount] = {"Predmet",        "Razred",     "Naziv teme", "Mjesec",  "Godina",
                                        "Ključne riječi", "Aktivnosti", "Korelacija", "Cjelina", "Broj sati"};
 
 bool isMultiLine(int row)
@@ -218,7 +229,8 @@ void TMainForm::TemaTreeChange(Node node)
         return;
     // Opening the editor inside the selection notification would fight the
     // click that caused it; it opens once that has been handled.
-    QMetaObject::invokeMethod(this, [this, node]() { WMEditValue(node); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, node]() { WMEditValue(node); }, Qt::QueuedConnection);
 }
 
 void TMainForm::WMEditValue(Node node)

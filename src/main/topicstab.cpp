@@ -51,7 +51,8 @@ void TMainForm::buildTopicsTab()
     Label3->adjustSize();
     Anchors::place(Label3, QRect(QPoint(13, 44), Label3->size()), kTabDesign);
 
-    BitBtn4 = Ui::pictureButton(tab, "BitBtn4", QStringLiteral("cylinder-add"), QStringLiteral("Dodaj novu temu"));
+    BitBtn4 =
+        Ui::pictureButton(tab, "BitBtn4", QStringLiteral("cylinder-add"), QStringLiteral("Dodaj novu temu"));
     Anchors::place(BitBtn4, QRect(78, 38, 28, 25), kTabDesign);
     connect(BitBtn4, &QPushButton::clicked, this, &TMainForm::BitBtn4Click);
     BitBtn5 = Ui::pictureButton(tab, "BitBtn5", QStringLiteral("cylinder-remove"),
@@ -78,7 +79,8 @@ void TMainForm::buildTopicsTab()
     TemeTree->OnGetText = [this](Node n, int c, QString &text) { TemeTreeGetText(n, c, text); };
     TemeTree->OnFocusChanged = [this](Node n, int c) { TemeTreeFocusChanged(n, c); };
     TemeTree->OnGetPopupMenu = [this](Node n, const QPoint &) { return TemeTreeGetPopupMenu(n); };
-    Anchors::place(TemeTree, QRect(13, 66, 184, 182), kTabDesign, Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+    Anchors::place(TemeTree, QRect(13, 66, 184, 182), kTabDesign,
+                   Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
 
     // These two follow the list's bottom edge: left where they were designed,
     // the growing list would cover them.
@@ -187,8 +189,8 @@ void TMainForm::BitBtn5Click()
     if (!data || !data->Item)
         return;
     auto *topic = static_cast<tema *>(data->Item);
-    if (!Boxes::confirm(this, QStringLiteral("Jeste li sigurni da želite obrisati temu ")
-                                  + Win1250::toUnicode(topic->Naziv) + QStringLiteral(" iz popisa?")))
+    if (!Boxes::confirm(this, QStringLiteral("Jeste li sigurni da želite obrisati temu ") +
+                                  Win1250::toUnicode(topic->Naziv) + QStringLiteral(" iz popisa?")))
         return;
     TemeTree->deleteNode(node);
     forgetTopic(topic);

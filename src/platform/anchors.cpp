@@ -72,7 +72,8 @@ namespace Anchors {
 void place(QWidget *child, const QRect &designRect, const QSize &designParentSize, Qt::Edges edges)
 {
     QWidget *parent = child->parentWidget();
-    auto *keeper = parent->findChild<AnchorKeeper *>(QStringLiteral("AnchorKeeper"), Qt::FindDirectChildrenOnly);
+    auto *keeper =
+        parent->findChild<AnchorKeeper *>(QStringLiteral("AnchorKeeper"), Qt::FindDirectChildrenOnly);
     if (!keeper)
         keeper = new AnchorKeeper(parent, designParentSize);
     keeper->add(child, designRect, edges);

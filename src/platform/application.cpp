@@ -4,7 +4,8 @@
 
 #include <exception>
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

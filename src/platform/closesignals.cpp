@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -31,8 +32,15 @@ void install()
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+    sigset_t ours;
+    sigemptyset(&ours);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         sigaction(sig, &action, nullptr);
+        sigaddset(&ours, sig);
+    }
+    // A parent may have started us with these blocked; from here on they are
+    // safe to receive.
+    pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
 void arm(QWidget *window)

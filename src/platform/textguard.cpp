@@ -18,7 +18,9 @@ void showReason(QWidget *editor, const QString &reason)
 class GuardValidator : public QValidator
 {
 public:
-    GuardValidator(QLineEdit *edit, TextGuard guard) : QValidator(edit), m_edit(edit), m_guard(std::move(guard)) {}
+    GuardValidator(QLineEdit *edit, TextGuard guard)
+        : QValidator(edit), m_edit(edit), m_guard(std::move(guard))
+    {}
 
     State validate(QString &input, int &) const override
     {
@@ -69,7 +71,6 @@ void installTextGuard(QPlainTextEdit *edit, TextGuard guard)
         }
         showReason(edit, reason);
     });
-    QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, edit, [edit, cursor]() {
-        *cursor = edit->textCursor().position();
-    });
+    QObject::connect(edit, &QPlainTextEdit::cursorPositionChanged, edit,
+                     [edit, cursor]() { *cursor = edit->textCursor().position(); });
 }

@@ -1,0 +1,43 @@
+#include "datalocation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+const QString kFileName = QStringLiteral("data.xml");
+
+} // namespace
+
+DataLocation resolveDataLocation(const QString &executableFolder, const QString &userDataFolder,
+                                 bool executableFolderWritable)
+{
+    const QString beside = QDir(executableFolder).filePath(kFileName);
+    if (executableFolderWritable)
+        return {beside, beside};
+    const QString own = QDir(userDataFolder).filePath(kFileName);
+    if (!QFileInfo::exists(own) && QFileInfo::exists(beside))
+        return {beside, own};
+    return {own, own};
+}
+
+bool folderIsWritable(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".zorvan-XXXXXX")));
+    return probe.open();
+}
+
+DataLocation programDataLocation()
+{
+    const QString exeFolder = QCoreApplication::applicationDirPath();
+    const bool writable = folderIsWritable(exeFolder);
+    QString userFolder;
+    if (!writable) {
+        userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir().mkpath(userFolder);
+    }
+    return resolveDataLocation(exeFolder, userFolder, writable);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "main/main.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class Node;
+class NodeList;
+
+// A real main window in a temporary data folder, with fake printers and
+// recorded message boxes, as a test drives it.
+class MainFixture
+{
+public:
+    explicit MainFixture(const QStringList &printers = {QStringLiteral("Ured"), QStringLiteral("Zbornica")},
+                         int defaultPrinter = 1);
+    ~MainFixture();
+
+    QString folder() const { return m_dir.path(); }
+    QString dataPath() const;
+    void writeData(const QByteArray &bytes) const;
+    QByteArray readData() const;
+
+    // Creates and shows the window (which reads data.xml), as a new run
+    // would: the printer object starts again at the default printer.
+    TMainForm *start();
+    // Closes and destroys the window (which writes data.xml).
+    void stop();
+    // stop() then start(): a new run over the same folder.
+    TMainForm *restart();
+
+    TMainForm *form() const { return m_form.get(); }
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_printers;
+    int m_defaultPrinter;
+    std::unique_ptr<TMainForm> m_form;
+};
+
+// Row helpers for list assertions.
+QStringList rowTexts(NodeList *list, int column = 0);
+int rowOf(NodeList *list, Node node);
