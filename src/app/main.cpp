@@ -4,6 +4,8 @@
 #include "platform/fonts.h"
 #include "print/print.h"
 
+#include <QSessionManager>
+
 int main(int argc, char *argv[])
 {
     CloseSignals::install();
@@ -15,6 +17,9 @@ int main(int argc, char *argv[])
     auto *MainForm = new TMainForm;
     auto *PrintForm = new TPrintForm(MainForm);
     MainForm->setPrintForm(PrintForm);
+    // The end of the desktop session closes the window like the exit button.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, MainForm,
+                     [MainForm](QSessionManager &) { MainForm->closeForShutdown(); });
     MainForm->show();
     const int result = QApplication::exec();
     // Saves data.xml while every control still holds its value.

@@ -41,6 +41,9 @@ public:
     // True when an existing data file could not be read at start; it is then
     // left alone at exit.
     bool dataFileUnreadable() const { return m_readFailed; }
+    // Closes the window the way the exit button does, first dismissing any
+    // box or dialog in front of it; for signals and the end of the session.
+    void closeForShutdown();
 
     // PrintSource
     QString teacherText() const override;

@@ -4,6 +4,7 @@
 #include "platform/nodelist.h"
 #include "widgets.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -77,7 +78,7 @@ void TMainForm::FormShow()
     LoadDataFile();
     RazrediTree->setRootNodeCount(int(Razredi->count()));
     // From here on a signal may close the window: the data is loaded.
-    CloseSignals::arm(this);
+    CloseSignals::arm(this, [this]() { closeForShutdown(); });
 }
 
 void TMainForm::FormDestroy()
@@ -118,6 +119,20 @@ void TMainForm::setDataFolder(const QString &folder)
 QString TMainForm::dataFilePath() const
 {
     return m_location.writePath;
+}
+
+void TMainForm::closeForShutdown()
+{
+    // A box or the print window left open would keep the program running
+    // after the main window has gone; they are answered as by Escape.
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        modal->close();
+        QCoreApplication::processEvents();
+    }
+    close();
 }
 
 void TMainForm::BitBtn1Click()

@@ -1,8 +1,6 @@
 #include "closesignals.h"
 
-#include <QPointer>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <csignal>
 #include <fcntl.h>
@@ -43,18 +41,16 @@ void install()
     pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
-void arm(QWidget *window)
+void arm(QObject *context, std::function<void()> close)
 {
     if (g_pipe[0] < 0)
         return;
-    auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, window);
-    QPointer<QWidget> target(window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [target]() {
+    auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [close]() {
         char buffer[64];
         while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
         }
-        if (target)
-            target->close();
+        close();
     });
 }
 

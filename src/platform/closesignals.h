@@ -1,6 +1,8 @@
 #pragma once
 
-class QWidget;
+#include <functional>
+
+class QObject;
 
 // SIGTERM, SIGINT and SIGHUP close the main window the way its exit button
 // does, so the data is saved. Signals are caught from the very start but only
@@ -9,6 +11,7 @@ class QWidget;
 namespace CloseSignals {
 
 void install();
-void arm(QWidget *window);
+// `close` runs on the event loop, for as long as `context` lives.
+void arm(QObject *context, std::function<void()> close);
 
 } // namespace CloseSignals
