@@ -1,168 +1,35 @@
 #include "datafile.h"
 
 #include "integer.h"
+#include "tagsearch.h"
 
-#include <QByteArrayView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <algorithm>
-#include <cstring>
+using namespace tagsearch;
 
 namespace {
 
-struct Tags
-{
-    explicit Tags(QByteArrayView name)
-        : open('<' + name.toByteArray() + '>'), close("</" + name.toByteArray() + '>')
-    {
-    }
-    QByteArray open;
-    QByteArray close;
-};
+// The ten field elements of a TEMA, in the order they are written.
+enum TemaField { Razred, Predmet, Naziv, Mjesec, Godina, Keywords, Aktivnosti, Korelacija, Cjelina, BrSati };
 
-// Tags are looked for with memchr on '<': tags are rare in the text, so most
-// of the scan runs at memory speed. Worst case stays linear (tags are short).
-qsizetype findTag(QByteArrayView text, QByteArrayView tag, qsizetype from)
+const ElementSet &temaFields()
 {
-    const qsizetype n = text.size();
-    const qsizetype m = tag.size();
-    const char *base = text.data();
-    while (from + m <= n) {
-        const void *hit = std::memchr(base + from, tag[0], size_t(n - m + 1 - from));
-        if (!hit)
-            return -1;
-        const qsizetype at = static_cast<const char *>(hit) - base;
-        if (std::memcmp(base + at, tag.data(), size_t(m)) == 0)
-            return at;
-        from = at + 1;
-    }
-    return -1;
+    static const ElementSet set({"RAZRED", "PREDMET", "NAZIV", "MJESEC", "GODINA", "KEYWORDS", "AKTIVNOSTI",
+                                 "KORELACIJA", "CJELINA", "BRSATI"});
+    return set;
 }
 
-QByteArrayView trimmedView(QByteArrayView v)
+// The elements read from the whole text.
+enum TopLevel { RazrediBlock, TemeBlock, Ucitelj, Podnaslov, Printer, PSettings };
+
+const ElementSet &topLevel()
 {
-    qsizetype begin = 0;
-    qsizetype end = v.size();
-    while (begin < end && uchar(v[begin]) <= 32)
-        ++begin;
-    while (end > begin && uchar(v[end - 1]) <= 32)
-        --end;
-    return v.sliced(begin, end - begin);
+    static const ElementSet set({"RAZREDI", "TEME", "UCITELJ", "PODNASLOV", "PRINTER", "PSETTINGS"});
+    return set;
 }
-
-// The element's place in text: the open tag at *open and the close tag at
-// *close, each the first occurrence of its tag in the whole text.
-bool locate(QByteArrayView text, const Tags &tags, qsizetype *open, qsizetype *close)
-{
-    *open = findTag(text, tags.open, 0);
-    *close = findTag(text, tags.close, 0);
-    return *open >= 0 && *close >= 0 && *close >= *open + tags.open.size();
-}
-
-QByteArrayView contentIn(QByteArrayView text, const Tags &tags)
-{
-    qsizetype open, close;
-    if (!locate(text, tags, &open, &close))
-        return {};
-    const qsizetype begin = open + tags.open.size();
-    return trimmedView(text.sliced(begin, close - begin));
-}
-
-// A text held as two pieces, searched as if they were joined.
-struct SplitText
-{
-    QByteArrayView head;
-    QByteArrayView tail;
-
-    qsizetype size() const { return head.size() + tail.size(); }
-
-    qsizetype find(QByteArrayView tag, qsizetype from) const
-    {
-        const qsizetype h = head.size();
-        if (from < h) {
-            const qsizetype inHead = findTag(head, tag, from);
-            if (inHead >= 0)
-                return inHead;
-            // An occurrence that starts in the head and ends in the tail.
-            const qsizetype seamStart = std::max(from, h - tag.size() + 1);
-            QByteArray seam = head.sliced(seamStart).toByteArray();
-            seam += tail.first(std::min(tail.size(), tag.size() - 1));
-            const qsizetype inSeam = findTag(seam, tag, 0);
-            if (inSeam >= 0)
-                return seamStart + inSeam;
-            from = h;
-        }
-        const qsizetype inTail = findTag(tail, tag, from - h);
-        return inTail < 0 ? -1 : h + inTail;
-    }
-
-    QByteArray slice(qsizetype begin, qsizetype end) const
-    {
-        const qsizetype h = head.size();
-        QByteArray out;
-        if (begin < h)
-            out += head.sliced(begin, std::min(end, h) - begin);
-        if (end > h) {
-            const qsizetype from = std::max(begin, h) - h;
-            out += tail.sliced(from, end - h - from);
-        }
-        return out;
-    }
-
-    QByteArray content(const Tags &tags) const
-    {
-        const qsizetype open = find(tags.open, 0);
-        const qsizetype close = find(tags.close, 0);
-        if (open < 0 || close < 0 || close < open + tags.open.size())
-            return {};
-        return trimmedView(slice(open + tags.open.size(), close)).toByteArray();
-    }
-};
-
-// The working text of the class and topic loops, which cut one element after
-// another out of a block. Copying the rest of the block at every cut would be
-// quadratic, so the text is what the cuts kept (append-only but for a few
-// bytes at its end) followed by the untouched rest of the block.
-//
-// After an element that began at o has been cut, no occurrence of either tag
-// can start before o - (close length - 1): anything wholly before o was there
-// already and came before the first occurrences. Only the last few kept bytes
-// can join the rest into a new tag, so each search resumes there.
-class CutText
-{
-public:
-    CutText(QByteArrayView block, QByteArrayView name) : m_tags(name), m_block(block) {}
-
-    // ExtractElement in cut mode on the working text.
-    QByteArray cutNext()
-    {
-        const SplitText text{m_kept, m_block.sliced(m_pos)};
-        const qsizetype open = text.find(m_tags.open, m_from);
-        const qsizetype close = text.find(m_tags.close, m_from);
-        if (open < 0 || close < 0 || close < open + m_tags.open.size())
-            return {};
-        QByteArray content = trimmedView(text.slice(open + m_tags.open.size(), close)).toByteArray();
-
-        const qsizetype kept = m_kept.size();
-        if (open <= kept)
-            m_kept.truncate(open);
-        else
-            m_kept += m_block.sliced(m_pos, open - kept);
-        m_pos += close + m_tags.close.size() - kept;
-        m_from = std::max<qsizetype>(0, open - (m_tags.close.size() - 1));
-        return content;
-    }
-
-private:
-    Tags m_tags;
-    QByteArrayView m_block;
-    QByteArray m_kept;
-    qsizetype m_pos = 0;  // the rest of the block starts here
-    qsizetype m_from = 0; // no tag starts before this place in the working text
-};
 
 bool readFlag(QByteArrayView content)
 {
@@ -171,55 +38,129 @@ bool readFlag(QByteArrayView content)
     return content.compare("false", Qt::CaseInsensitive) != 0;
 }
 
-void appendElement(QByteArray &out, const Tags &tags, QByteArrayView value)
+void appendOpen(QByteArray &out, QByteArrayView name)
 {
-    out += tags.open;
+    out += '<';
+    out += name;
+    out += '>';
+}
+
+void appendClose(QByteArray &out, QByteArrayView name)
+{
+    out += "</";
+    out += name;
+    out += '>';
+}
+
+void appendElement(QByteArray &out, QByteArrayView name, QByteArrayView value)
+{
+    appendOpen(out, name);
     out += value;
-    out += tags.close;
+    appendClose(out, name);
+}
+
+// A line list in its text form: every line followed by CR LF.
+void appendElement(QByteArray &out, QByteArrayView name, const LineList &list)
+{
+    appendOpen(out, name);
+    for (const QByteArray &line : list.lines()) {
+        out += line;
+        out += "\r\n";
+    }
+    appendClose(out, name);
 }
 
 void appendEntry(QByteArray &out, QByteArrayView name, QByteArrayView value)
 {
-    appendElement(out, Tags(name), value);
+    appendElement(out, name, value);
     out += "\r\n";
 }
 
-struct TemaTags
+void appendTema(QByteArray &out, const tema &t)
 {
-    Tags tema{"TEMA"};
-    Tags razred{"RAZRED"};
-    Tags predmet{"PREDMET"};
-    Tags naziv{"NAZIV"};
-    Tags mjesec{"MJESEC"};
-    Tags godina{"GODINA"};
-    Tags keywords{"KEYWORDS"};
-    Tags aktivnosti{"AKTIVNOSTI"};
-    Tags korelacija{"KORELACIJA"};
-    Tags cjelina{"CJELINA"};
-    Tags brSati{"BRSATI"};
-};
-
-const TemaTags &temaTags()
-{
-    static const TemaTags tags;
-    return tags;
+    const ElementSet &fields = temaFields();
+    out += "<TEMA>";
+    appendElement(out, fields.name(Razred), t.Razred);
+    appendElement(out, fields.name(Predmet), t.Predmet);
+    appendElement(out, fields.name(Naziv), t.Naziv);
+    appendElement(out, fields.name(Mjesec), QByteArrayView(QByteArray::number(t.Mjesec)));
+    appendElement(out, fields.name(Godina), QByteArrayView(QByteArray::number(t.Godina)));
+    appendElement(out, fields.name(Keywords), t.Keywords);
+    appendElement(out, fields.name(Aktivnosti), t.Aktivnosti);
+    appendElement(out, fields.name(Korelacija), t.Korelacija);
+    appendElement(out, fields.name(Cjelina), t.Cjelina);
+    appendElement(out, fields.name(BrSati), t.BrSati);
+    out += "</TEMA>";
 }
 
+// Room for a whole write, so the text is never copied as it grows.
+qsizetype sizeOfWrite(const DataFileSnapshot &s)
+{
+    qsizetype size = 256 + s.predmetNaziv.size() + s.ucitelj.size() + s.podnaslov.size() +
+                     (s.printer ? s.printer->size() : 0);
+    if (s.razredi)
+        for (const razred *r : *s.razredi)
+            size += 40 + r->Naziv.size();
+    if (s.teme)
+        for (const tema *t : *s.teme) {
+            size += 240 + t->Razred.size() + t->Predmet.size() + t->Naziv.size() + t->BrSati.size();
+            for (const LineList *list : {&t->Keywords, &t->Aktivnosti, &t->Korelacija, &t->Cjelina})
+                for (const QByteArray &line : list->lines())
+                    size += line.size() + 2;
+        }
+    return size;
+}
+
+// Each field from the first occurrence of its tags, as ten separate searches
+// of the content would find them, in one pass.
 std::unique_ptr<tema> parseTema(QByteArrayView content)
 {
-    const TemaTags &tags = temaTags();
+    const FirstTags tags(content, temaFields());
+    const auto field = [&](TemaField f) { return tags.content(f).toByteArray(); };
+    // Read in place, without a copy.
+    const auto view = [&](TemaField f) {
+        const QByteArrayView v = tags.content(f);
+        return QByteArray::fromRawData(v.data(), v.size());
+    };
     auto t = std::make_unique<tema>();
-    t->Razred = contentIn(content, tags.razred).toByteArray();
-    t->Predmet = contentIn(content, tags.predmet).toByteArray();
-    t->Naziv = contentIn(content, tags.naziv).toByteArray();
-    t->Mjesec = readInteger(contentIn(content, tags.mjesec).toByteArray()).value_or(1);
-    t->Godina = readInteger(contentIn(content, tags.godina).toByteArray()).value_or(2006);
-    t->Keywords.setText(contentIn(content, tags.keywords).toByteArray());
-    t->Aktivnosti.setText(contentIn(content, tags.aktivnosti).toByteArray());
-    t->Korelacija.setText(contentIn(content, tags.korelacija).toByteArray());
-    t->Cjelina.setText(contentIn(content, tags.cjelina).toByteArray());
-    t->BrSati = contentIn(content, tags.brSati).toByteArray();
+    t->Razred = field(Razred);
+    t->Predmet = field(Predmet);
+    t->Naziv = field(Naziv);
+    t->Mjesec = readInteger(view(Mjesec)).value_or(1);
+    t->Godina = readInteger(view(Godina)).value_or(2006);
+    t->Keywords.setText(view(Keywords));
+    t->Aktivnosti.setText(view(Aktivnosti));
+    t->Korelacija.setText(view(Korelacija));
+    t->Cjelina.setText(view(Cjelina));
+    t->BrSati = field(BrSati);
     return t;
+}
+
+// A file as the program writes it already is its own normal form, and
+// checking that is much cheaper than splitting it into lines.
+bool isNormalised(const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    const char *end = p + bytes.size();
+    if (bytes.isEmpty())
+        return true;
+    if (bytes.size() < 2 || end[-2] != '\r' || end[-1] != '\n')
+        return false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (uchar(c) > '\r')
+            continue;
+        if (c == '\0' || (c == '\r' && p[1] != '\n') ||
+            (c == '\n' && (p == bytes.constData() || p[-1] != '\r')))
+            return false;
+    }
+    return true;
+}
+
+const Tags &nazivTags()
+{
+    static const Tags tags("NAZIV");
+    return tags;
 }
 
 QString nativePath(const QString &path)
@@ -232,8 +173,9 @@ QString nativePath(const QString &path)
 const QList<QByteArray> &dataFileElementNames()
 {
     static const QList<QByteArray> names = {
-        "RAZREDI",    "RAZRED",     "NAZIV",   "TEME",   "TEMA",    "PREDMET",   "MJESEC",  "GODINA", "KEYWORDS",
-        "AKTIVNOSTI", "KORELACIJA", "CJELINA", "BRSATI", "PRINTER", "PSETTINGS", "UCITELJ", "PODNASLOV",
+        "RAZREDI", "RAZRED",  "NAZIV",     "TEME",       "TEMA",       "PREDMET",
+        "MJESEC",  "GODINA",  "KEYWORDS",  "AKTIVNOSTI", "KORELACIJA", "CJELINA",
+        "BRSATI",  "PRINTER", "PSETTINGS", "UCITELJ",    "PODNASLOV",
     };
     return names;
 }
@@ -241,11 +183,11 @@ const QList<QByteArray> &dataFileElementNames()
 QByteArray ExtractElement(const QByteArray &name, QByteArray &text, bool cut)
 {
     const Tags tags(name);
-    qsizetype open, close;
-    if (!locate(text, tags, &open, &close))
+    const qsizetype open = find(text, tags.open, 0);
+    const qsizetype close = find(text, tags.close, 0);
+    if (!isElement(open, close, tags.open.size()))
         return {};
-    const qsizetype begin = open + tags.open.size();
-    QByteArray content = trimmedView(QByteArrayView(text).sliced(begin, close - begin)).toByteArray();
+    QByteArray content = tagsearch::content(text, tags).toByteArray();
     if (cut)
         text = text.first(open) + text.sliced(close + tags.close.size());
     return content;
@@ -253,9 +195,8 @@ QByteArray ExtractElement(const QByteArray &name, QByteArray &text, bool cut)
 
 std::unique_ptr<razred> ParseRazred(const QByteArray &content)
 {
-    static const Tags naziv("NAZIV");
     auto r = std::make_unique<razred>();
-    r->Naziv = contentIn(content, naziv).toByteArray();
+    r->Naziv = tagsearch::content(content, nazivTags()).toByteArray();
     return r;
 }
 
@@ -271,56 +212,51 @@ QByteArray RazredToXml(const razred &r)
 
 QByteArray TemaToXml(const tema &t)
 {
-    const TemaTags &tags = temaTags();
-    QByteArray out = tags.tema.open;
-    appendElement(out, tags.razred, t.Razred);
-    appendElement(out, tags.predmet, t.Predmet);
-    appendElement(out, tags.naziv, t.Naziv);
-    appendElement(out, tags.mjesec, QByteArray::number(t.Mjesec));
-    appendElement(out, tags.godina, QByteArray::number(t.Godina));
-    appendElement(out, tags.keywords, t.Keywords.text());
-    appendElement(out, tags.aktivnosti, t.Aktivnosti.text());
-    appendElement(out, tags.korelacija, t.Korelacija.text());
-    appendElement(out, tags.cjelina, t.Cjelina.text());
-    appendElement(out, tags.brSati, t.BrSati);
-    out += tags.tema.close;
+    QByteArray out;
+    appendTema(out, t);
     return out;
 }
 
 DataFileContent parseDataFile(const QByteArray &bytes)
 {
     // Any line ends read as CR LF, and a NUL ends the text.
-    LineList lines;
-    lines.setText(bytes);
-    const QByteArray whole = lines.text();
+    QByteArray whole = bytes;
+    if (!isNormalised(bytes)) {
+        LineList lines;
+        lines.setText(bytes);
+        whole = lines.text();
+    }
 
     DataFileContent result;
-    const QByteArrayView razrediBlock = contentIn(whole, Tags("RAZREDI"));
+    const FirstTags top(whole, topLevel());
+    result.ucitelj = top.content(Ucitelj).toByteArray();
+    result.podnaslov = top.content(Podnaslov).toByteArray();
+    result.printer = top.content(Printer).toByteArray();
+    result.printSettings = readFlag(top.content(PSettings));
 
     // Every TEMA holds a PREDMET of its own, so the subject is looked for
     // only once the TEME element has been cut out of the text.
-    const Tags teme("TEME");
-    QByteArrayView temeBlock;
-    SplitText withoutTeme{whole, {}};
-    qsizetype open, close;
-    if (locate(whole, teme, &open, &close)) {
-        const qsizetype begin = open + teme.open.size();
-        temeBlock = trimmedView(QByteArrayView(whole).sliced(begin, close - begin));
-        withoutTeme = {QByteArrayView(whole).first(open), QByteArrayView(whole).sliced(close + teme.close.size())};
+    static const Tags teme("TEME");
+    static const Tags predmet("PREDMET");
+    const qsizetype temeOpen = top.open(TemeBlock);
+    const qsizetype temeClose = top.close(TemeBlock);
+    if (isElement(temeOpen, temeClose, teme.open.size())) {
+        const QByteArrayView before = QByteArrayView(whole).first(temeOpen);
+        const QByteArrayView after = QByteArrayView(whole).sliced(temeClose + teme.close.size());
+        result.predmet = SplitText{before, after}.content(predmet);
+    } else {
+        result.predmet = tagsearch::content(whole, predmet).toByteArray();
     }
-    result.predmet = withoutTeme.content(Tags("PREDMET"));
 
-    result.ucitelj = contentIn(whole, Tags("UCITELJ")).toByteArray();
-    result.podnaslov = contentIn(whole, Tags("PODNASLOV")).toByteArray();
-    result.printer = contentIn(whole, Tags("PRINTER")).toByteArray();
-    result.printSettings = readFlag(contentIn(whole, Tags("PSETTINGS")));
+    CutText razredi(top.content(RazrediBlock), "RAZRED");
+    for (QByteArrayView content = razredi.cutNext(); !content.isEmpty(); content = razredi.cutNext()) {
+        auto r = std::make_unique<razred>();
+        r->Naziv = tagsearch::content(content, nazivTags()).toByteArray();
+        result.razredi.push_back(std::move(r));
+    }
 
-    CutText razredi(razrediBlock, "RAZRED");
-    for (QByteArray content = razredi.cutNext(); !content.isEmpty(); content = razredi.cutNext())
-        result.razredi.push_back(ParseRazred(content));
-
-    CutText topics(temeBlock, "TEMA");
-    for (QByteArray content = topics.cutNext(); !content.isEmpty(); content = topics.cutNext())
+    CutText topics(top.content(TemeBlock), "TEMA");
+    for (QByteArrayView content = topics.cutNext(); !content.isEmpty(); content = topics.cutNext())
         result.teme.push_back(parseTema(content));
     return result;
 }
@@ -328,17 +264,20 @@ DataFileContent parseDataFile(const QByteArray &bytes)
 QByteArray serializeDataFile(const DataFileSnapshot &snapshot)
 {
     QByteArray out;
+    out.reserve(sizeOfWrite(snapshot));
     if (snapshot.planBlock) {
         out += "<RAZREDI>\r\n";
         if (snapshot.razredi)
             for (const razred *r : *snapshot.razredi) {
-                out += RazredToXml(*r);
+                appendOpen(out, "RAZRED");
+                appendElement(out, "NAZIV", r->Naziv);
+                appendClose(out, "RAZRED");
                 out += "\r\n";
             }
         out += "</RAZREDI>\r\n<TEME>\r\n";
         if (snapshot.teme)
             for (const tema *t : *snapshot.teme) {
-                out += TemaToXml(*t);
+                appendTema(out, *t);
                 out += "\r\n";
             }
         out += "</TEME>\r\n";
@@ -378,7 +317,8 @@ bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *e
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)
-        *error = QStringLiteral("Datoteku „%1“ nije moguće spremiti: %2").arg(nativePath(path), file.errorString());
+        *error = QStringLiteral("Datoteku „%1“ nije moguće spremiti: %2")
+                     .arg(nativePath(path), file.errorString());
     file.cancelWriting();
     return false;
 }

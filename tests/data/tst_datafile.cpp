@@ -103,23 +103,27 @@ void TestDataFile::extractElement_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArray>("after");
 
-    QTest::newRow("found") << QByteArray("a<X>v</X>b") << false << QByteArray("v") << QByteArray("a<X>v</X>b");
+    QTest::newRow("found") << QByteArray("a<X>v</X>b") << false << QByteArray("v")
+                           << QByteArray("a<X>v</X>b");
     QTest::newRow("found, cut") << QByteArray("a<X>v</X>b") << true << QByteArray("v") << QByteArray("ab");
     QTest::newRow("no open tag") << QByteArray("a v</X>b") << true << QByteArray() << QByteArray("a v</X>b");
     QTest::newRow("no close tag") << QByteArray("a<X>v b") << true << QByteArray() << QByteArray("a<X>v b");
-    QTest::newRow("close before open") << QByteArray("</X>v<X>") << true << QByteArray()
-                                       << QByteArray("</X>v<X>");
+    QTest::newRow("close before open")
+        << QByteArray("</X>v<X>") << true << QByteArray() << QByteArray("</X>v<X>");
     // The two searches are independent: an early close tag hides a later pair.
     QTest::newRow("stray close hides a pair")
         << QByteArray("</X><X>v</X>") << true << QByteArray() << QByteArray("</X><X>v</X>");
     QTest::newRow("empty element") << QByteArray("a<X></X>b") << true << QByteArray() << QByteArray("ab");
     QTest::newRow("second open tag is content")
         << QByteArray("<X>a<X>b</X>c</X>") << true << QByteArray("a<X>b") << QByteArray("c</X>");
-    QTest::newRow("trims codes 0 to 32") << QByteArray("<X>\x01\x1f \t\r\nv w\r\n \x20</X>", 17) << false
-                                         << QByteArray("v w") << QByteArray("<X>\x01\x1f \t\r\nv w\r\n \x20</X>", 17);
+    QTest::newRow("trims codes 0 to 32")
+        << QByteArray("<X>\x01\x1f \t\r\nv w\r\n \x20</X>") << false << QByteArray("v w")
+        << QByteArray("<X>\x01\x1f \t\r\nv w\r\n \x20</X>");
     QTest::newRow("keeps 127 and no-break space")
-        << QByteArray("<X>\x7f v\xa0</X>") << false << QByteArray("\x7f v\xa0") << QByteArray("<X>\x7f v\xa0</X>");
-    QTest::newRow("letter case counts") << QByteArray("<x>v</x>") << true << QByteArray() << QByteArray("<x>v</x>");
+        << QByteArray("<X>\x7f v\xa0</X>") << false << QByteArray("\x7f v\xa0")
+        << QByteArray("<X>\x7f v\xa0</X>");
+    QTest::newRow("letter case counts")
+        << QByteArray("<x>v</x>") << true << QByteArray() << QByteArray("<x>v</x>");
     QTest::newRow("cut joins what was around it")
         << QByteArray("<RA<X> v </X>ZRED>") << true << QByteArray("v") << QByteArray("<RAZRED>");
 }
@@ -248,8 +252,8 @@ void TestDataFile::textValues()
     QCOMPARE(c.razredi.size(), size_t(1));
     QCOMPARE(c.teme.size(), size_t(1));
     const tema &back = *c.teme.front();
-    for (const QByteArray &value : {c.razredi.front()->Naziv, back.Razred, back.Predmet, back.Naziv, back.BrSati,
-                                    c.predmet, c.printer, c.ucitelj, c.podnaslov})
+    for (const QByteArray &value : {c.razredi.front()->Naziv, back.Razred, back.Predmet, back.Naziv,
+                                    back.BrSati, c.predmet, c.printer, c.ucitelj, c.podnaslov})
         QCOMPARE(value, read);
 }
 
@@ -293,7 +297,9 @@ void TestDataFile::everyByteSurvives()
             all += char(b);
     const QByteArray expected = all.mid(all.indexOf('!'));
 
-    const DataFileContent c = roundTrip(makeTema("", "", 1, 1, {all, "x"}, {"x", all}, {all}, {}, ""), all);
+    auto t = makeTema("", "", 1, 1, {all, "x"}, {"x", all}, {all}, {}, "");
+    t->Naziv = all;
+    const DataFileContent c = roundTrip(std::move(t), all);
     QCOMPARE(c.razredi.front()->Naziv, expected);
     QCOMPARE(c.ucitelj, expected);
     const tema &back = *c.teme.front();
@@ -305,8 +311,11 @@ void TestDataFile::everyByteSurvives()
         if (b == '\r' || b == '\n')
             continue;
         const QByteArray value = 'a' + QByteArray(1, char(b)) + 'z';
-        const DataFileContent one = roundTrip(makeTema("", "", 1, 1, {value}, {}, {}, {}, ""), value);
-        QVERIFY2(one.teme.front()->Naziv == value && one.teme.front()->Keywords.lines() == QByteArrayList{value},
+        auto t = makeTema("", "", 1, 1, {value}, {}, {}, {}, "");
+        t->Naziv = value;
+        const DataFileContent one = roundTrip(std::move(t), value);
+        QVERIFY2(one.teme.front()->Naziv == value &&
+                     one.teme.front()->Keywords.lines() == QByteArrayList{value},
                  qPrintable(QStringLiteral("byte %1").arg(b)));
     }
 }

@@ -113,8 +113,8 @@ void TestDataFileIo::readUnreadable()
     QVERIFY(r.exists);
     QVERIFY(!r.ok);
     QVERIFY(r.bytes.isEmpty());
-    QVERIFY2(r.error.startsWith(QStringLiteral("Datoteku „%1“ nije moguće pročitati: ")
-                                    .arg(QDir::toNativeSeparators(path))),
+    QVERIFY2(r.error.startsWith(
+                 QStringLiteral("Datoteku „%1“ nije moguće pročitati: ").arg(QDir::toNativeSeparators(path))),
              qPrintable(r.error));
     QVERIFY2(!r.error.endsWith(QStringLiteral(": ")), qPrintable(r.error)); // the system's reason follows
 }
@@ -169,8 +169,8 @@ void TestDataFileIo::failedWriteKeepsOldFile()
     }
 
     QVERIFY(!written);
-    QVERIFY2(error.startsWith(QStringLiteral("Datoteku „%1“ nije moguće spremiti: ")
-                                  .arg(QDir::toNativeSeparators(path))),
+    QVERIFY2(error.startsWith(
+                 QStringLiteral("Datoteku „%1“ nije moguće spremiti: ").arg(QDir::toNativeSeparators(path))),
              qPrintable(error));
     QVERIFY2(!error.endsWith(QStringLiteral(": ")), qPrintable(error));
     if (how == "missing") {

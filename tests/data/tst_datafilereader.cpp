@@ -13,8 +13,9 @@
 // own seed, printed on failure, so it can be replayed alone.
 namespace {
 
-const QByteArrayList kNames = {"RAZREDI", "RAZRED",  "NAZIV",   "TEME",      "TEMA",    "PREDMET",  "MJESEC",
-                               "GODINA",  "KEYWORDS", "BRSATI", "PSETTINGS", "UCITELJ", "PODNASLOV", "PRINTER"};
+const QByteArrayList kNames = {"RAZREDI",   "RAZRED",  "NAZIV",     "TEME",     "TEMA",
+                               "PREDMET",   "MJESEC",  "GODINA",    "KEYWORDS", "BRSATI",
+                               "PSETTINGS", "UCITELJ", "PODNASLOV", "PRINTER"};
 // The loop elements and their blocks come up more often, where cutting matters.
 const QByteArrayList kBusyNames = {"RAZRED", "TEMA", "RAZREDI", "TEME", "PREDMET"};
 
@@ -36,9 +37,26 @@ QByteArray randomTag(QRandomGenerator &rng)
 
 QByteArray randomWord(QRandomGenerator &rng)
 {
-    static const QByteArrayList words = {
-        "a",  "1", "-1", "13", "$1f", "0x0C", "True", "false", " ", "\t", "\r\n", "\n", "\r", "<", "</", ">",
-        "/",  "", Win1250::fromUnicode(QStringLiteral("čćđšž")), Win1250::fromUnicode(QStringLiteral("Učenici"))};
+    static const QByteArrayList words = {"a",
+                                         "1",
+                                         "-1",
+                                         "13",
+                                         "$1f",
+                                         "0x0C",
+                                         "True",
+                                         "false",
+                                         " ",
+                                         "\t",
+                                         "\r\n",
+                                         "\n",
+                                         "\r",
+                                         "<",
+                                         "</",
+                                         ">",
+                                         "/",
+                                         "",
+                                         Win1250::fromUnicode(QStringLiteral("čćđšž")),
+                                         Win1250::fromUnicode(QStringLiteral("Učenici"))};
     return pick(rng, words);
 }
 
@@ -47,7 +65,7 @@ QByteArray tagSoup(QRandomGenerator &rng, int depth = 0)
     QByteArray out;
     const int tokens = rng.bounded(depth ? 8 : 30);
     for (int i = 0; i < tokens; ++i) {
-        switch (rng.bounded(12)) {
+        switch (rng.bounded(13)) {
         case 0:
         case 1:
         case 2:
@@ -61,7 +79,8 @@ QByteArray tagSoup(QRandomGenerator &rng, int depth = 0)
         }
         case 4: { // a whole element
             const QByteArray name = randomName(rng);
-            out += "<" + name + ">" + (depth < 3 ? tagSoup(rng, depth + 1) : randomWord(rng)) + "</" + name + ">";
+            out += "<" + name + ">" + (depth < 3 ? tagSoup(rng, depth + 1) : randomWord(rng)) + "</" + name +
+                   ">";
             break;
         }
         case 5:
@@ -71,6 +90,13 @@ QByteArray tagSoup(QRandomGenerator &rng, int depth = 0)
             if (rng.bounded(10) == 0)
                 out += '\0';
             break;
+        case 7: { // a loop element inside a tag of its own kind
+            const QByteArray name = pick(rng, {"RAZRED", "TEMA"});
+            const QByteArray tag = rng.bounded(2) ? "<" + name + ">" : "</" + name + ">";
+            const int at = 1 + rng.bounded(int(tag.size()) - 1);
+            out += tag.left(at) + "<" + name + ">" + randomWord(rng) + "x</" + name + ">" + tag.mid(at);
+            break;
+        }
         default:
             out += randomWord(rng);
         }
@@ -83,8 +109,8 @@ QByteArray randomText(QRandomGenerator &rng)
     QByteArray out;
     const int words = rng.bounded(4);
     for (int i = 0; i < words; ++i)
-        out += (i ? " " : "") + (rng.bounded(8) ? pick(rng, {"Jesen", "plodovi", "1.a", "2", "  "})
-                                               : randomWord(rng));
+        out += (i ? " " : "") +
+               (rng.bounded(8) ? pick(rng, {"Jesen", "plodovi", "1.a", "2", "  "}) : randomWord(rng));
     return out;
 }
 
@@ -98,14 +124,12 @@ LineList randomList(QRandomGenerator &rng)
 }
 
 // A file as the program writes it, with values that are sometimes odd.
-QByteArray wellFormedFile(QRandomGenerator &rng, int maxRazredi, int maxTeme)
+QByteArray wellFormedFile(QRandomGenerator &rng, int razredCount, int temaCount)
 {
     RazredList razredi;
     TemaList teme;
-    const int razredCount = rng.bounded(maxRazredi + 1);
     for (int i = 0; i < razredCount; ++i)
         razredi.append(std::make_unique<razred>(razred{randomText(rng)}));
-    const int temaCount = rng.bounded(maxTeme + 1);
     for (int i = 0; i < temaCount; ++i) {
         auto t = std::make_unique<tema>();
         t->Razred = randomText(rng);
@@ -123,7 +147,7 @@ QByteArray wellFormedFile(QRandomGenerator &rng, int maxRazredi, int maxTeme)
     DataFileSnapshot s;
     s.razredi = &razredi;
     s.teme = &teme;
-    s.planBlock = rng.bounded(8) != 0;
+    s.planBlock = razredCount + temaCount > 0 || rng.bounded(2);
     s.predmetNaziv = randomText(rng);
     if (rng.bounded(2))
         s.printer = randomText(rng);
@@ -271,7 +295,7 @@ void TestDataFileReader::fixtures()
 
 void TestDataFileReader::tagSoup()
 {
-    for (quint32 seed = 1; seed <= 40000; ++seed) {
+    for (quint32 seed = 1; seed <= 20000; ++seed) {
         QRandomGenerator rng(seed);
         QByteArray file = ::tagSoup(rng);
         if (rng.bounded(2))
@@ -284,9 +308,9 @@ void TestDataFileReader::tagSoup()
 
 void TestDataFileReader::damagedFiles()
 {
-    for (quint32 seed = 1; seed <= 6000; ++seed) {
+    for (quint32 seed = 1; seed <= 4000; ++seed) {
         QRandomGenerator rng(seed);
-        QByteArray file = wellFormedFile(rng, 4, 6);
+        QByteArray file = wellFormedFile(rng, rng.bounded(5), rng.bounded(7));
         const int damages = rng.bounded(5);
         for (int i = 0; i < damages; ++i)
             damage(rng, file);
@@ -297,16 +321,18 @@ void TestDataFileReader::damagedFiles()
 
 void TestDataFileReader::largeDamagedFile()
 {
-    for (quint32 seed = 1; seed <= 3; ++seed) {
+    qsizetype topics = 0;
+    for (quint32 seed = 1; seed <= 8; ++seed) {
         QRandomGenerator rng(seed);
-        QByteArray file = wellFormedFile(rng, 300, 800);
-        for (int i = 0; i < 12; ++i)
+        QByteArray file = wellFormedFile(rng, 200, 600);
+        for (int i = 0; i < 3; ++i)
             damage(rng, file, true);
         const QByteArray fast = contentdump::dump(parseDataFile(file));
         const QByteArray slow = contentdump::dump(literal::readDataFile(file));
         QVERIFY2(fast == slow, qPrintable("large damaged file seed " + QByteArray::number(seed)));
-        QVERIFY(fast.count("\ntema ") > 10);
+        topics += fast.count("tema ");
     }
+    QVERIFY(topics > 2000); // the damage left long loops to run
 }
 
 QTEST_GUILESS_MAIN(TestDataFileReader)

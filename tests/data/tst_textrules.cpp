@@ -33,8 +33,8 @@ void TestTextRules::lineListFromText_data()
     QTest::newRow("LF LF") << QByteArray("\n\n") << QByteArrayList{"", ""};
     QTest::newRow("CR then CR LF") << QByteArray("a\r\r\nb") << QByteArrayList{"a", "", "b"};
     QTest::newRow("LF then CR is two") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"};
-    QTest::newRow("empty lines inside") << QByteArray("\r\na\r\n\r\nb\r\n\r\n")
-                                        << QByteArrayList{"", "a", "", "b", ""};
+    QTest::newRow("empty lines inside")
+        << QByteArray("\r\na\r\n\r\nb\r\n\r\n") << QByteArrayList{"", "a", "", "b", ""};
     QTest::newRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd", 10) << QByteArrayList{"a", "b"};
     QTest::newRow("NUL first") << QByteArray("\0a", 2) << QByteArrayList{};
     QTest::newRow("blanks kept") << QByteArray(" a \t\r\n ") << QByteArrayList{" a \t", " "};
@@ -96,7 +96,8 @@ void TestTextRules::storableText_data()
     QTest::newRow("unknown tag") << QStringLiteral("<B>") << QString();
     QTest::newRow("arrow") << QStringLiteral("a → b") << QStringLiteral("„→“");
     QTest::newRow("Cyrillic") << QStringLiteral("Жаба") << QStringLiteral("„Ж“");
-    QTest::newRow("outside the basic plane") << QStringLiteral("ok \U0001F600") << QStringLiteral("„\U0001F600“");
+    QTest::newRow("outside the basic plane")
+        << QStringLiteral("ok \U0001F600") << QStringLiteral("„\U0001F600“");
     QTest::newRow("NUL") << QStringLiteral("a").append(QChar(0)) << QStringLiteral("Znak");
     QTest::newRow("opening tag") << QStringLiteral("vidi <NAZIV> ovdje") << QStringLiteral("<NAZIV>");
     QTest::newRow("closing tag") << QStringLiteral("x</TEMA>") << QStringLiteral("</TEMA>");
