@@ -6,7 +6,8 @@
 #include <QApplication>
 #include <QPainter>
 
-NodeListDelegate::NodeListDelegate(NodeList *list) : QStyledItemDelegate(list), m_list(list) {}
+NodeListDelegate::NodeListDelegate(NodeList *list) : QStyledItemDelegate(list), m_list(list)
+{}
 
 int NodeListDelegate::textFlags(Qt::Alignment alignment, bool multiLine)
 {
@@ -43,8 +44,8 @@ void NodeListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (opt.state & QStyle::State_Active) ? QPalette::Normal
                                                                             : QPalette::Inactive;
-    QColor colour = opt.palette.color(
-        group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text);
+    QColor colour = opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                  : QPalette::Text);
     QFont font = opt.font;
     if (m_list->OnPaintText)
         m_list->OnPaintText(node, column, font, colour, rowSelected);
@@ -58,8 +59,8 @@ void NodeListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (multiLine) {
         painter->drawText(textRect, flags, text);
     } else {
-        const QString line = QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width(),
-                                                           Qt::TextSingleLine);
+        const QString line =
+            QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine);
         painter->drawText(textRect, flags, line);
     }
     painter->restore();

@@ -16,7 +16,8 @@ quint64 nextNodeId()
 
 } // namespace
 
-NodeListModel::NodeListModel(NodeList *list) : QAbstractItemModel(list), m_list(list) {}
+NodeListModel::NodeListModel(NodeList *list) : QAbstractItemModel(list), m_list(list)
+{}
 
 QModelIndex NodeListModel::index(int row, int column, const QModelIndex &parent) const
 {
