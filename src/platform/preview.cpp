@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kPageWidth = 21000;  // A4 portrait in page units
+constexpr int kPageWidth = 21000; // A4 portrait in page units
 constexpr int kPageHeight = 29700;
 constexpr int kViewMargin = 8; // between the view's edge and the paper frame
 
@@ -82,19 +82,22 @@ void PrintPreview::closePreviewPage()
     m_canvas.end();
     m_pages.push_back(std::move(m_recording));
     emit pagesChanged();
-    if (m_pages.size() == 1)
+    if (m_pages.size() == 1) {
+        updateScrollRange();
         setCurrentPage(1);
+    }
 }
 
 bool PrintPreview::beginDoc()
 {
+    m_error.clear();
     if (m_state != State::Ready)
         return false;
-    m_error.clear();
 
     if (!m_directPrint) {
         m_pages.clear();
         m_cache = QImage();
+        m_cachePage = 0;
         m_currentPage = 0;
         m_state = State::Preview;
         emit pagesChanged();
@@ -165,8 +168,9 @@ bool PrintPreview::endDoc()
     case State::Printing: {
         const bool ended = m_canvas.end();
         if (!ended || m_printer->printerState() == QPrinter::Error) {
-            return fail(m_pdf ? QStringLiteral("Datoteku „%1“ nije moguće zapisati.").arg(m_pdfFileName)
-                              : QStringLiteral("Pisač „%1“ nije prihvatio ispis.").arg(m_printer->printerName()));
+            return fail(
+                m_pdf ? QStringLiteral("Datoteku „%1“ nije moguće zapisati.").arg(m_pdfFileName)
+                      : QStringLiteral("Pisač „%1“ nije prihvatio ispis.").arg(m_printer->printerName()));
         }
         m_pdf.reset();
         m_printer = nullptr;
@@ -297,9 +301,9 @@ void PrintPreview::paintEvent(QPaintEvent *)
     const QRect paper = paperRect();
     const int frame = m_paper.frameWidth;
     if (m_paper.shadowWidth > 0)
-        painter.fillRect(paper.adjusted(-frame, -frame, frame, frame)
-                             .translated(m_paper.shadowWidth, m_paper.shadowWidth),
-                         m_paper.shadowColor);
+        painter.fillRect(
+            paper.adjusted(-frame, -frame, frame, frame).translated(m_paper.shadowWidth, m_paper.shadowWidth),
+            m_paper.shadowColor);
     if (frame > 0)
         painter.fillRect(paper.adjusted(-frame, -frame, frame, frame), m_paper.frameColor);
 

@@ -45,7 +45,8 @@ QPrinter *current()
 
 } // namespace PrinterSettings
 
-PrinterSetupDialog::PrinterSetupDialog(QObject *parent) : QObject(parent) {}
+PrinterSetupDialog::PrinterSetupDialog(QObject *parent) : QObject(parent)
+{}
 
 bool PrinterSetupDialog::execute(QWidget *parent)
 {

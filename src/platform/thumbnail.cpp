@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr qreal kScale = 0.1;  // of the page's actual size on screen
-constexpr int kSpacing = 6;    // above each thumbnail
+constexpr qreal kScale = 0.1;    // of the page's actual size on screen
+constexpr int kSpacing = 6;      // above each thumbnail
 constexpr int kCurrentFrame = 2; // the blue frame of the shown page
 const QColor kCurrentColor = Qt::blue;
 
@@ -72,7 +72,8 @@ QRect ThumbnailPreview::thumbnailRect(int index) const
 int ThumbnailPreview::indexAt(const QPoint &pos) const
 {
     const int frame = qMax(m_paper.frameWidth, kCurrentFrame);
-    for (int i = qMax(0, (pos.y() + verticalScrollBar()->value()) / cellHeight() - 1), n = count(); i < n; ++i) {
+    for (int i = qMax(0, (pos.y() + verticalScrollBar()->value()) / cellHeight() - 1), n = count(); i < n;
+         ++i) {
         const QRect r = thumbnailRect(i).adjusted(-frame, -frame, frame, frame);
         if (r.top() > pos.y())
             break;
@@ -148,14 +149,15 @@ void ThumbnailPreview::paintEvent(QPaintEvent *event)
         const int frame = i == current ? qMax(m_paper.frameWidth, kCurrentFrame) : m_paper.frameWidth;
         const QRect framed = paper.adjusted(-frame, -frame, frame, frame);
         if (m_paper.shadowWidth > 0)
-            painter.fillRect(framed.translated(m_paper.shadowWidth, m_paper.shadowWidth), m_paper.shadowColor);
+            painter.fillRect(framed.translated(m_paper.shadowWidth, m_paper.shadowWidth),
+                             m_paper.shadowColor);
         if (frame > 0)
             painter.fillRect(framed, i == current ? kCurrentColor : m_paper.frameColor);
         painter.drawImage(paper.topLeft(), thumbnail(i));
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(0, framed.bottom() + m_paper.shadowWidth + 1, viewport()->width(),
-                               fontMetrics().height()),
-                         Qt::AlignHCenter | Qt::AlignTop, QString::number(i + 1));
+        painter.drawText(
+            QRect(0, framed.bottom() + m_paper.shadowWidth + 1, viewport()->width(), fontMetrics().height()),
+            Qt::AlignHCenter | Qt::AlignTop, QString::number(i + 1));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -78,6 +79,7 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet1->setAccessibleName(QStringLiteral("Izgled ispisa"));
     PageControl1->addTab(TabSheet1, QStringLiteral("Izgled ispisa"));
     auto *sheetLayout = new QHBoxLayout(TabSheet1);
     sheetLayout->setContentsMargins(5, 5, 5, 5);
@@ -85,6 +87,7 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
 
     PP1 = new PrintPreview(TabSheet1);
     PP1->setObjectName(QStringLiteral("PP1"));
+    PP1->setAccessibleName(QStringLiteral("Pregled stranice"));
     PP1->setFrameShape(QFrame::NoFrame);
     PP1->setBackgroundColor(QColor(241, 239, 226));
     QFont previewFont(QStringLiteral("Arial"));
@@ -96,6 +99,7 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
 
     ThumbnailPreview1 = new ThumbnailPreview(TabSheet1);
     ThumbnailPreview1->setObjectName(QStringLiteral("ThumbnailPreview1"));
+    ThumbnailPreview1->setAccessibleName(QStringLiteral("Sličice stranica"));
     ThumbnailPreview1->setFrameShape(QFrame::NoFrame);
     ThumbnailPreview1->setFixedWidth(118);
     ThumbnailPreview1->setPaperView({Qt::gray, 5, 1, Qt::darkGray});
@@ -110,10 +114,12 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     Panel2->setFixedHeight(41);
     Panel2->setAutoFillBackground(true);
     Panel2->setBackgroundRole(QPalette::Button);
-    BitBtn2 = panelButton(Panel2, "BitBtn2", QStringLiteral("Ispiši"), QStringLiteral(":/icons/print-printer.svg"));
-    SavePdfButton =
-        panelButton(Panel2, "SavePdfButton", QStringLiteral("Spremi PDF"), QStringLiteral(":/icons/print-pdf.svg"));
-    BitBtn1 = panelButton(Panel2, "BitBtn1", QStringLiteral("Povratak"), QStringLiteral(":/icons/print-back.svg"));
+    BitBtn2 =
+        panelButton(Panel2, "BitBtn2", QStringLiteral("Ispiši"), QStringLiteral(":/icons/print-printer.svg"));
+    SavePdfButton = panelButton(Panel2, "SavePdfButton", QStringLiteral("Spremi PDF"),
+                                QStringLiteral(":/icons/print-pdf.svg"));
+    BitBtn1 =
+        panelButton(Panel2, "BitBtn1", QStringLiteral("Povratak"), QStringLiteral(":/icons/print-back.svg"));
     auto *panelLayout = new QHBoxLayout(Panel2);
     // Buttons at (7, 7) and, anchored to the right edge, 19 from it.
     panelLayout->setContentsMargins(7, 7, 19, 4);
@@ -152,6 +158,12 @@ void TPrintForm::showEvent(QShowEvent *event)
         FormShow();
 }
 
+QWidget *TPrintForm::dialogParent()
+{
+    // Printing at once from the main window leaves this window hidden.
+    return isVisible() || !parentWidget() ? this : parentWidget();
+}
+
 void TPrintForm::FormShow()
 {
     PP1->setDirectPrint(false);
@@ -160,11 +172,11 @@ void TPrintForm::FormShow()
 
 void TPrintForm::BitBtn2Click()
 {
-    if (PP1->state() != PrintPreview::State::Ready)
+    if (PP1->state() != PrintPreview::State::Ready || PrintList.isEmpty())
         return;
     if (m_source && m_source->setupBeforePrint()) {
         PP1->applyPageSettings();
-        if (!PrinterSetupDialog1->execute(isVisible() ? static_cast<QWidget *>(this) : parentWidget()))
+        if (!PrinterSetupDialog1->execute(dialogParent()))
             return;
     }
     PP1->setDirectPrint(true);
@@ -198,7 +210,7 @@ void TPrintForm::RunPages()
 
     if (!BeginPlanDocument()) {
         if (!PP1->errorString().isEmpty())
-            Boxes::error(this, PP1->errorString());
+            Boxes::error(dialogParent(), PP1->errorString());
         return;
     }
     const bool printing = PP1->state() == PrintPreview::State::Printing;
@@ -216,5 +228,5 @@ void TPrintForm::RunPages()
     if (PP1->state() != PrintPreview::State::Ready)
         PP1->endDoc();
     if (!PP1->errorString().isEmpty())
-        Boxes::error(this, PP1->errorString());
+        Boxes::error(dialogParent(), PP1->errorString());
 }

@@ -20,8 +20,8 @@ class PrintSource
 {
 public:
     virtual ~PrintSource() = default;
-    virtual QString teacherText() const = 0;  // Ucitelj
-    virtual QString subtitleText() const = 0; // Podnaslov
+    virtual QString teacherText() const = 0;   // Ucitelj
+    virtual QString subtitleText() const = 0;  // Podnaslov
     virtual bool setupBeforePrint() const = 0; // PrintSettings
 };
 
@@ -70,6 +70,7 @@ protected:
 
 private:
     void FormShow();
+    QWidget *dialogParent();
     // The page run shared by preview, print and PDF: one page per topic, on
     // copies taken at the start so the run is safe from edits made meanwhile.
     void RunPages();

@@ -3,16 +3,17 @@
 #include <QString>
 
 // The program's publisher, named on every printed page and linked from the
-// main window.
-inline const QString kPublisherName = QStringLiteral("Brezovac Učila d.o.o.");
-inline const QString kPublisherBusiness = QStringLiteral("školski programi i učila");
-inline const QString kPublisherTown = QStringLiteral("Koprivnica");
-inline const QString kPublisherUrl = QStringLiteral("https://www.brezovac-ucila.example/");
-inline const QString kPublisherUrlText = QStringLiteral("www.brezovac-ucila.example");
+// main window. UTF-8; the web address is given without its scheme, as it is
+// shown.
+inline constexpr char kPublisherName[] = "Brezovac Učila d.o.o.";
+inline constexpr char kPublisherBusiness[] = "školski programi i učila";
+inline constexpr char kPublisherTown[] = "Koprivnica";
+inline constexpr char kPublisherUrl[] = "www.brezovac-ucila.example";
 
 // The one-line credit at the foot of every plan page.
 inline QString publisherCreditLine()
 {
-    return kPublisherName + QStringLiteral(", ") + kPublisherBusiness + QStringLiteral(", ") + kPublisherTown +
-           QStringLiteral(" - ") + kPublisherUrlText;
+    return QString::fromUtf8(kPublisherName) + QStringLiteral(", ") + QString::fromUtf8(kPublisherBusiness) +
+           QStringLiteral(", ") + QString::fromUtf8(kPublisherTown) + QStringLiteral(" - ") +
+           QString::fromUtf8(kPublisherUrl);
 }

@@ -1,0 +1,341 @@
+// The print preview component, its thumbnail strip and the printer setup
+// hook, without any plan drawing.
+#include "platform/fonts.h"
+#include "platform/pagecanvas.h"
+#include "platform/preview.h"
+#include "platform/printerobject.h"
+#include "platform/printsetup.h"
+#include "platform/thumbnail.h"
+
+#include <QHBoxLayout>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void convertUnits_data();
+    void convertUnits();
+    void previewDocument();
+    void beginOnlyWhenReady();
+    void secondPreviewReplacesFirst();
+    void thinPensShowInPreview();
+    void pageViewFitsWidth();
+    void thumbnails();
+    void directPrintErrors_data();
+    void directPrintErrors();
+    void pdfMapsPageUnitsFromSheetCorner();
+    void setupDialogChoosesPrinter();
+
+private:
+    // One page per rectangle: a black square at that place (page units).
+    void previewPages(PrintPreview &preview, const QList<QRect> &squares);
+    static QImage render(const PrintPreview &preview, int index, int width);
+    static bool darkAt(const QImage &image, QPointF mm);
+
+    QTemporaryDir m_dir;
+};
+
+void TestPreview::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    installFontSubstitutions();
+}
+
+void TestPreview::init()
+{
+    Printers::setFakePrinters({}, -1);
+    PrinterSetupDialog::setHook({});
+}
+
+void TestPreview::previewPages(PrintPreview &preview, const QList<QRect> &squares)
+{
+    preview.setDirectPrint(false);
+    QVERIFY(preview.beginDoc());
+    for (qsizetype i = 0; i < squares.size(); ++i) {
+        if (i > 0)
+            QVERIFY(preview.newPage());
+        preview.canvas()->fillRect(squares.at(i), Qt::black);
+    }
+    QVERIFY(preview.endDoc());
+}
+
+QImage TestPreview::render(const PrintPreview &preview, int index, int width)
+{
+    QImage image(width, qRound(width * 297.0 / 210), QImage::Format_RGB32);
+    QPainter painter(&image);
+    preview.drawPage(painter, index, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    return image;
+}
+
+bool TestPreview::darkAt(const QImage &image, QPointF mm)
+{
+    const qreal scale = image.width() / 210.0;
+    return qGray(image.pixel((mm * scale).toPoint())) < 128;
+}
+
+void TestPreview::convertUnits_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QPoint>("in");
+    QTest::addColumn<QPoint>("out");
+    QTest::newRow("tenths to hundredths of a mm")
+        << int(PrintPreview::mmLoMetric) << int(PrintPreview::mmHiMetric) << QPoint(10, 10)
+        << QPoint(100, 100);
+    QTest::newRow("hundredths to tenths") << int(PrintPreview::mmHiMetric) << int(PrintPreview::mmLoMetric)
+                                          << QPoint(2100, -2970) << QPoint(210, -297);
+    QTest::newRow("inch to mm") << int(PrintPreview::mmHiEnglish) << int(PrintPreview::mmHiMetric)
+                                << QPoint(1000, 500) << QPoint(2540, 1270);
+    QTest::newRow("points to twips") << int(PrintPreview::mmPoints) << int(PrintPreview::mmTWIPS)
+                                     << QPoint(12, 1) << QPoint(240, 20);
+}
+
+void TestPreview::convertUnits()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QPoint, in);
+    QFETCH(QPoint, out);
+    PrintPreview preview;
+    QCOMPARE(preview.convertUnits(in, PrintPreview::Units(from), PrintPreview::Units(to)), out);
+}
+
+// Pages are recorded in page units from the sheet's corner and come back at
+// their place whatever the size they are shown at.
+void TestPreview::previewDocument()
+{
+    PrintPreview preview;
+    QSignalSpy added(&preview, &PrintPreview::pagesChanged);
+    QCOMPARE(preview.pageRect(), QRect(0, 0, 21000, 29700));
+    QCOMPARE(preview.state(), PrintPreview::State::Ready);
+    QVERIFY(!preview.canvas());
+
+    QVERIFY(preview.beginDoc());
+    QCOMPARE(preview.state(), PrintPreview::State::Preview);
+    QVERIFY(preview.canvas());
+    preview.canvas()->fillRect(QRect(2000, 3000, 1000, 1000), Qt::black);
+    QVERIFY(preview.newPage());
+    QCOMPARE(preview.totalPages(), 1);
+    QCOMPARE(preview.currentPage(), 1); // shown as soon as there is a page
+    preview.canvas()->fillRect(QRect(15000, 25000, 1000, 1000), Qt::black);
+    QVERIFY(preview.endDoc());
+    QCOMPARE(preview.state(), PrintPreview::State::Ready);
+    QVERIFY(!preview.canvas());
+    QCOMPARE(preview.totalPages(), 2);
+    QCOMPARE(preview.currentPage(), 1);
+    QVERIFY(added.count() >= 2);
+
+    for (int width : {210, 794, 2100}) {
+        const QImage first = render(preview, 0, width);
+        const QImage second = render(preview, 1, width);
+        QVERIFY(darkAt(first, {25, 35}));
+        QVERIFY(!darkAt(first, {155, 255}));
+        QVERIFY(darkAt(second, {155, 255}));
+        QVERIFY(!darkAt(second, {25, 35}));
+        QVERIFY(!darkAt(first, {18, 35})); // nothing spills out of place
+    }
+}
+
+void TestPreview::beginOnlyWhenReady()
+{
+    PrintPreview preview;
+    QVERIFY(!preview.newPage());
+    QVERIFY(!preview.endDoc());
+    QVERIFY(preview.beginDoc());
+    QVERIFY(!preview.beginDoc()); // ignored, and nothing reported
+    QVERIFY(preview.errorString().isEmpty());
+    QCOMPARE(preview.state(), PrintPreview::State::Preview);
+    QVERIFY(preview.endDoc());
+    QCOMPARE(preview.totalPages(), 1);
+}
+
+void TestPreview::secondPreviewReplacesFirst()
+{
+    PrintPreview preview;
+    previewPages(preview,
+                 {QRect(2000, 3000, 1000, 1000), QRect(2000, 3000, 1000, 1000), QRect(0, 0, 10, 10)});
+    preview.setCurrentPage(3);
+    previewPages(preview, {QRect(15000, 25000, 1000, 1000)});
+    QCOMPARE(preview.totalPages(), 1);
+    QCOMPARE(preview.currentPage(), 1);
+    const QImage page = render(preview, 0, 210);
+    QVERIFY(darkAt(page, {155, 255}));
+    QVERIFY(!darkAt(page, {25, 35}));
+}
+
+// Rules of 0.01 and 0.02 mm are far below a screen pixel; they must still show.
+void TestPreview::thinPensShowInPreview()
+{
+    PrintPreview preview;
+    QVERIFY(preview.beginDoc());
+    QPainter *canvas = preview.canvas();
+    canvas->setPen(PageCanvas::pen(*canvas, 2));
+    canvas->drawLine(3000, 10000, 18000, 10000);
+    canvas->setPen(PageCanvas::pen(*canvas, 1));
+    canvas->drawLine(3000, 20000, 18000, 20000);
+    QVERIFY(preview.endDoc());
+
+    for (int width : {79, 400, 794}) {
+        const QImage page = render(preview, 0, width);
+        for (int y : {10000, 20000}) {
+            int darkest = 255;
+            const int row = qRound(y * width / 21000.0);
+            for (int r = row - 1; r <= row + 1; ++r)
+                darkest = qMin(darkest, qGray(page.pixel(width / 2, r)));
+            QVERIFY2(darkest < 100,
+                     qPrintable(QStringLiteral("width %1, y %2: %3").arg(width).arg(y).arg(darkest)));
+        }
+    }
+}
+
+void TestPreview::pageViewFitsWidth()
+{
+    PrintPreview preview;
+    preview.setFrameShape(QFrame::NoFrame);
+    preview.setBackgroundColor(QColor(241, 239, 226));
+    preview.setPaperView({Qt::gray, 10, 0, Qt::darkGray});
+    preview.resize(400, 300);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    previewPages(preview, {QRect(0, 0, 21000, 1000)}); // a black band along the top
+    QCOMPARE(preview.paperRect().width(), 400 - 2 * (8 + 10));
+
+    const QImage shot = preview.grab().toImage();
+    const QRect paper = preview.paperRect();
+    QCOMPARE(QColor(shot.pixel(2, 2)), QColor(241, 239, 226));
+    QCOMPARE(QColor(shot.pixel(paper.left() - 5, paper.center().y())), QColor(Qt::gray));
+    QVERIFY(qGray(shot.pixel(paper.left() + 2, paper.top() + 2)) < 64);                    // the band
+    QCOMPARE(QColor(shot.pixel(paper.center().x(), paper.top() + 40)), QColor(Qt::white)); // the sheet
+}
+
+void TestPreview::thumbnails()
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *strip = new ThumbnailPreview;
+    auto *preview = new PrintPreview;
+    strip->setFixedWidth(118);
+    strip->setPaperView({Qt::gray, 5, 1, Qt::darkGray});
+    strip->setPrintPreview(preview);
+    layout->addWidget(strip);
+    layout->addWidget(preview);
+    window.resize(500, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    previewPages(*preview, {QRect(0, 0, 21000, 29700), QRect(), QRect(0, 0, 21000, 29700), QRect()});
+    QCOMPARE(strip->count(), 4);
+    // A tenth of the sheet's actual size on screen.
+    const QSize expected(qRound(210 / 25.4 * strip->logicalDpiX() / 10),
+                         qRound(297 / 25.4 * strip->logicalDpiY() / 10));
+    QCOMPARE(strip->thumbnail(0).size(), expected);
+    QVERIFY(qGray(strip->thumbnail(0).pixel(10, 10)) < 64);
+    QVERIFY(qGray(strip->thumbnail(1).pixel(10, 10)) > 200);
+
+    const auto framedBlue = [&](int index) {
+        const QImage shot = strip->viewport()->grab().toImage();
+        const QRect r = strip->thumbnailRect(index);
+        return QColor(shot.pixel(r.left() - 2, r.center().y())) == QColor(Qt::blue);
+    };
+    QVERIFY(framedBlue(0));
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->thumbnailRect(2).center());
+    QCOMPARE(preview->currentPage(), 3);
+    QVERIFY(framedBlue(2));
+    QVERIFY(!framedBlue(0));
+
+    // A new document refreshes the strip.
+    previewPages(*preview, {QRect()});
+    QCOMPARE(strip->count(), 1);
+    QVERIFY(qGray(strip->thumbnail(0).pixel(10, 10)) > 200);
+    QCOMPARE(strip->indexAt(strip->thumbnailRect(0).center()), 0);
+}
+
+void TestPreview::directPrintErrors_data()
+{
+    QTest::addColumn<QStringList>("printers");
+    QTest::addColumn<QString>("pdf");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("no printer installed") << QStringList() << QString() << "pisač";
+    QTest::newRow("unknown printer") << QStringList{"Nepostojeći pisač"} << QString() << "Nepostojeći pisač";
+    QTest::newRow("unwritable PDF") << QStringList() << "/nonexistent-folder/x.pdf"
+                                    << "/nonexistent-folder/x.pdf";
+}
+
+// Nothing goes anywhere else; the component is ready again with DirectPrint off.
+void TestPreview::directPrintErrors()
+{
+    QFETCH(QStringList, printers);
+    QFETCH(QString, pdf);
+    QFETCH(QString, mentions);
+    Printers::setFakePrinters(printers, printers.isEmpty() ? -1 : 0);
+    PrintPreview preview;
+    preview.setPdfFileName(pdf);
+    preview.setDirectPrint(true);
+    QVERIFY(!preview.beginDoc());
+    QVERIFY2(preview.errorString().contains(mentions), qPrintable(preview.errorString()));
+    QCOMPARE(preview.state(), PrintPreview::State::Ready);
+    QVERIFY(!preview.directPrint());
+    QVERIFY(!preview.canvas());
+    // and it works again afterwards
+    previewPages(preview, {QRect()});
+    QCOMPARE(preview.totalPages(), 1);
+}
+
+void TestPreview::pdfMapsPageUnitsFromSheetCorner()
+{
+    PrintPreview preview;
+    preview.setPrintJobTitle(QStringLiteral("Mjesečni planovi"));
+    preview.setPdfFileName(m_dir.filePath(QStringLiteral("corner.pdf")));
+    preview.setDirectPrint(true);
+    QVERIFY(preview.beginDoc());
+    QCOMPARE(preview.state(), PrintPreview::State::Printing);
+    QPainter *canvas = preview.canvas();
+    QVERIFY(canvas);
+    const QPaintDevice *device = canvas->device();
+    // The whole A4 sheet, corner to corner, is the page rectangle.
+    const QPointF corner = canvas->deviceTransform().map(QPointF(21000, 29700));
+    // (within the PDF's rounding of A4 to whole points, under 0.2 mm)
+    const qreal slack = device->logicalDpiX() * 0.2 / 25.4;
+    QVERIFY(qAbs(corner.x() - device->width()) <= slack);
+    QVERIFY(qAbs(corner.y() - device->height()) <= slack);
+    QCOMPARE(canvas->deviceTransform().map(QPointF(0, 0)), QPointF(0, 0));
+    QVERIFY(qAbs(device->widthMM() - 210) <= 1);
+    QVERIFY(qAbs(device->heightMM() - 297) <= 1);
+    QVERIFY(preview.newPage());
+    QVERIFY(preview.endDoc());
+    QCOMPARE(preview.state(), PrintPreview::State::Ready);
+    QVERIFY(preview.errorString().isEmpty());
+    QVERIFY(QFileInfo(preview.pdfFileName()).size() > 0);
+}
+
+void TestPreview::setupDialogChoosesPrinter()
+{
+    Printers::setFakePrinters({QStringLiteral("A"), QStringLiteral("B")}, 0);
+    PrinterSetupDialog dialog;
+    int shown = 0;
+    PrinterSetupDialog::setHook([&](QPrinter &) {
+        ++shown;
+        return PrinterSetupDialog::Answer{false, QStringLiteral("B")};
+    });
+    QVERIFY(!dialog.execute(nullptr));
+    QCOMPARE(Printers::index(), 0); // cancelled: nothing changes
+
+    PrinterSetupDialog::setHook([&](QPrinter &) {
+        ++shown;
+        return PrinterSetupDialog::Answer{true, QStringLiteral("B")};
+    });
+    QVERIFY(dialog.execute(nullptr));
+    QCOMPARE(shown, 2);
+    QCOMPARE(Printers::currentName(), QStringLiteral("B"));
+}
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"

@@ -1,0 +1,306 @@
+// The print window: its controls, preview runs, print runs and their errors.
+#include "platform/boxes.h"
+#include "platform/fonts.h"
+#include "platform/preview.h"
+#include "platform/printerobject.h"
+#include "platform/printsetup.h"
+#include "platform/thumbnail.h"
+#include "printtestutil.h"
+#include "textcapture.h"
+
+#include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace printtest;
+
+class TestPrintForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void controls();
+    void escapeCloses();
+    void previewInListOrder();
+    void secondPreviewReplacesFirst();
+    void setupDialog();
+    void printErrors_data();
+    void printErrors();
+    void runKeepsItsTopics();
+
+private:
+    static PrintPreview *pp1(TPrintForm &form)
+    {
+        return form.findChild<PrintPreview *>(QStringLiteral("PP1"));
+    }
+    static QStringList previewTitles(TPrintForm &form);
+
+    QTemporaryDir m_dir;
+    Source m_source;
+};
+
+void TestPrintForm::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    installFontSubstitutions();
+    QLocale::setDefault(QLocale(QLocale::Croatian, QLocale::Croatia));
+    Boxes::setRecording(true);
+}
+
+void TestPrintForm::init()
+{
+    m_source = Source();
+    Printers::setFakePrinters({}, -1);
+    PrinterSetupDialog::setHook({});
+    TPrintForm::setPdfFileChooser({});
+    Boxes::takeShown();
+}
+
+void TestPrintForm::cleanup()
+{
+    PrinterSetupDialog::setHook({});
+    TPrintForm::setPdfFileChooser({});
+}
+
+QStringList TestPrintForm::previewTitles(TPrintForm &form)
+{
+    QStringList titles;
+    PrintPreview *preview = pp1(form);
+    for (int i = 0; i < preview->totalPages(); ++i) {
+        const QString text = pictureText(preview->page(i));
+        // The title follows its label.
+        const qsizetype at = text.indexOf(QStringLiteral("Naziv teme: "));
+        titles.append(at < 0 ? QString() : text.mid(at + 12).section(QLatin1Char(' '), 0, 0));
+    }
+    return titles;
+}
+
+void TestPrintForm::controls()
+{
+    TPrintForm form;
+    QCOMPARE(form.objectName(), QStringLiteral("PrintForm"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Ispis na pisač"));
+    QCOMPARE(form.pos(), QPoint(337, 140));
+    QCOMPARE(form.size(), QSize(567, 500));
+    QVERIFY(!form.isVisible()); // created hidden
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *panel = form.findChild<QWidget *>(QStringLiteral("Panel2"));
+    QVERIFY(panel);
+    QCOMPARE(panel->height(), 41);
+    QCOMPARE(panel->geometry().bottom(), form.height() - 1 - 4); // along the bottom, inside the border
+    struct Button
+    {
+        const char *name;
+        const char *caption;
+        QPoint at;
+    };
+    const Button buttons[] = {
+        {"BitBtn2", "Ispiši", {7, 7}},
+        {"SavePdfButton", "Spremi PDF", {104, 7}},
+        {"BitBtn1", "Povratak", {panel->width() - 19 - 90, 7}},
+    };
+    for (const Button &b : buttons) {
+        auto *button = panel->findChild<QPushButton *>(QLatin1String(b.name));
+        QVERIFY2(button, b.name);
+        QCOMPARE(button->text(), QString::fromUtf8(b.caption));
+        QCOMPARE(button->accessibleName(), QString::fromUtf8(b.caption));
+        QCOMPARE(button->geometry(), QRect(b.at, QSize(90, 30)));
+        QVERIFY2(!button->icon().isNull(), b.name);
+        QVERIFY(button->font().bold());
+        QCOMPARE(button->font().pixelSize(), 12);
+    }
+    QCOMPARE(panel->width() - 19 - 90, 450); // at the window's own size
+
+    form.resize(700, 500); // "Povratak" keeps to the right edge
+    QTRY_COMPARE(panel->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->x(), panel->width() - 19 - 90);
+
+    auto *tabs = form.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    QVERIFY(tabs);
+    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Izgled ispisa"));
+    QCOMPARE(tabs->widget(0)->objectName(), QStringLiteral("TabSheet1"));
+    auto *strip = form.findChild<ThumbnailPreview *>(QStringLiteral("ThumbnailPreview1"));
+    QVERIFY(strip);
+    QCOMPARE(strip->width(), 118);
+    QCOMPARE(strip->printPreview(), pp1(form));
+    QCOMPARE(pp1(form)->printJobTitle(), QStringLiteral("Mjesečni planovi"));
+    QVERIFY(!pp1(form)->directPrint());
+    QVERIFY(strip->geometry().right() < pp1(form)->geometry().left()); // strip on the left
+    QVERIFY(form.findChild<PrinterSetupDialog *>(QStringLiteral("PrinterSetupDialog1")));
+}
+
+void TestPrintForm::escapeCloses()
+{
+    TPrintForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+}
+
+// Pages follow PrintList, whatever order the topics have elsewhere.
+void TestPrintForm::previewInListOrder()
+{
+    Topics topics;
+    const tema *a = topics.add(topic(QStringLiteral("Alfa")));
+    const tema *b = topics.add(topic(QStringLiteral("Beta")));
+    const tema *c = topics.add(topic(QStringLiteral("Gama")));
+    TPrintForm form;
+    form.setSource(&m_source);
+    form.PrintList = {c, a, b};
+    form.show();
+
+    PrintPreview *preview = pp1(form);
+    QCOMPARE(preview->totalPages(), 3);
+    QCOMPARE(preview->currentPage(), 1);
+    QCOMPARE(previewTitles(form), (QStringList{"Gama", "Alfa", "Beta"}));
+    QCOMPARE(form.findChild<ThumbnailPreview *>(QStringLiteral("ThumbnailPreview1"))->count(), 3);
+    QVERIFY(
+        pictureText(preview->page(0)).startsWith(QStringLiteral("Učitelj: Ana Horvat Osnovna škola Lipik")));
+    QCOMPARE(preview->state(), PrintPreview::State::Ready);
+    QVERIFY(Boxes::takeShown().isEmpty());
+}
+
+void TestPrintForm::secondPreviewReplacesFirst()
+{
+    Topics topics;
+    const tema *a = topics.add(topic(QStringLiteral("Alfa")));
+    const tema *b = topics.add(topic(QStringLiteral("Beta")));
+    const tema *c = topics.add(topic(QStringLiteral("Gama")));
+    TPrintForm form;
+    form.PrintList = {a, b, c};
+    form.show();
+    pp1(form)->setCurrentPage(3);
+    form.hide();
+
+    form.PrintList = {b};
+    form.show();
+    QCOMPARE(previewTitles(form), QStringList{"Beta"});
+    QCOMPARE(pp1(form)->currentPage(), 1);
+    QCOMPARE(form.findChild<ThumbnailPreview *>(QStringLiteral("ThumbnailPreview1"))->count(), 1);
+}
+
+// The setup dialog comes only when asked for; cancelling it prints nothing;
+// the printer chosen in it is the one the job goes to.
+void TestPrintForm::setupDialog()
+{
+    Printers::setFakePrinters({QStringLiteral("Pisač A"), QStringLiteral("Pisač B")}, 0);
+    Topics topics;
+    const tema *a = topics.add(topic(QStringLiteral("Alfa")));
+    TPrintForm form;
+    form.setSource(&m_source);
+    form.PrintList = {a};
+    int asked = 0;
+    bool accept = false;
+    PrinterSetupDialog::setHook([&](QPrinter &) {
+        ++asked;
+        return PrinterSetupDialog::Answer{accept, QStringLiteral("Pisač B")};
+    });
+
+    m_source.setup = true;
+    form.BitBtn2Click(); // cancelled
+    QCOMPARE(asked, 1);
+    QVERIFY(Boxes::takeShown().isEmpty()); // nothing was sent anywhere
+    QCOMPARE(Printers::currentName(), QStringLiteral("Pisač A"));
+    QCOMPARE(pp1(form)->totalPages(), 0); // printing at once builds no preview
+
+    accept = true;
+    form.BitBtn2Click();
+    QCOMPARE(asked, 2);
+    QCOMPARE(Printers::currentName(), QStringLiteral("Pisač B"));
+    // Neither fake printer exists: the job is refused by name, never sent elsewhere.
+    const QList<Boxes::Shown> shown = Boxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.first().text.contains(QStringLiteral("Pisač B")));
+
+    m_source.setup = false;
+    form.BitBtn2Click();
+    QCOMPARE(asked, 2);
+    QCOMPARE(Boxes::takeShown().size(), 1);
+}
+
+void TestPrintForm::printErrors_data()
+{
+    QTest::addColumn<QStringList>("printers");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("no printer installed") << QStringList() << "Nije instaliran nijedan pisač";
+    QTest::newRow("printer gone") << QStringList{"Stari pisač"} << "Pisač „Stari pisač“ nije dostupan";
+}
+
+// A clear box; the window and the component are usable again at once.
+void TestPrintForm::printErrors()
+{
+    QFETCH(QStringList, printers);
+    QFETCH(QString, mentions);
+    Printers::setFakePrinters(printers, printers.isEmpty() ? -1 : 0);
+    Topics topics;
+    const tema *a = topics.add(topic(QStringLiteral("Alfa")));
+    TPrintForm form;
+    form.PrintList = {a};
+    form.show();
+    form.BitBtn2Click();
+
+    const QList<Boxes::Shown> shown = Boxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().kind, Boxes::Shown::Error);
+    QVERIFY2(shown.first().text.contains(mentions), qPrintable(shown.first().text));
+    QCOMPARE(pp1(form)->state(), PrintPreview::State::Ready);
+    QVERIFY(!pp1(form)->directPrint());
+    QCOMPARE(previewTitles(form), QStringList{"Alfa"}); // the preview is untouched
+
+    form.BitBtn2Click(); // and the next press tries again
+    QCOMPARE(Boxes::takeShown().size(), 1);
+}
+
+// While a run goes on the window takes events; topics changed or deleted
+// meanwhile, and presses of the print buttons, do not disturb it.
+void TestPrintForm::runKeepsItsTopics()
+{
+    auto topics = std::make_unique<Topics>();
+    for (const char *title : {"Alfa", "Beta", "Gama"})
+        topics->add(topic(QString::fromLatin1(title)));
+    TPrintForm form;
+    topics->fill(form.PrintList);
+
+    const QString file = m_dir.filePath(QStringLiteral("run.pdf"));
+    QString suggested;
+    int asked = 0;
+    TPrintForm::setPdfFileChooser([&](QWidget *, const QString &name) {
+        suggested = name;
+        ++asked;
+        return file;
+    });
+    bool meddled = false;
+    QTimer::singleShot(0, &form, [&] {
+        meddled = true;
+        topics->owned.front()->Naziv = "Izmijenjeno";
+        topics.reset(); // every topic deleted
+        form.PrintList.clear();
+        form.BitBtn2Click(); // busy: ignored, no error about the missing printer
+        form.SavePdfClick(); // busy: ignored, no second file dialog
+    });
+    form.SavePdfClick();
+
+    QVERIFY(meddled);
+    QCOMPARE(asked, 1);
+    QVERIFY(suggested.endsWith(QStringLiteral("/Mjesečni planovi.pdf")));
+    QVERIFY(Boxes::takeShown().isEmpty());
+    QCOMPARE(pdfPages(file), 3);
+    const QList<Word> words = pdfWords(file);
+    for (int page = 1; page <= 3; ++page)
+        QCOMPARE(lineAt(words, 68, page, 79), (QStringList{"Alfa", "Beta", "Gama"}.at(page - 1)));
+    QCOMPARE(pp1(form)->state(), PrintPreview::State::Ready);
+    QVERIFY(!pp1(form)->directPrint());
+}
+
+QTEST_MAIN(TestPrintForm)
+#include "tst_printform.moc"
