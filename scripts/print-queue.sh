@@ -2,11 +2,13 @@
 # Starts a private CUPS scheduler with one cups-pdf queue for the print tests,
 # or finds the one already running. Needs root: cups-pdf writes as root.
 #
-# On success prints, one per line, what a test needs:
-#   ZORVAN_CUPS_SERVER=<socket>   (export as CUPS_SERVER for every client)
-#   ZORVAN_CUPS_QUEUE=<queue name>
-#   ZORVAN_CUPS_OUT=<folder the PDFs land in>
-# so `eval "$(scripts/print-queue.sh)"` sets them. `--stop` ends the scheduler.
+#   print-queue.sh [start]   start it (or find it) and print what a test needs:
+#     export ZORVAN_CUPS_SERVER='<socket>'  (CUPS_SERVER for every client)
+#     export ZORVAN_CUPS_QUEUE='<queue name>'
+#     export ZORVAN_CUPS_OUT='<folder the PDFs land in>'
+#   so that `eval "$(scripts/print-queue.sh)"` exports them;
+#   print-queue.sh stop      end the scheduler.
+# Messages go to stderr; the exit status is 0 only when the queue is ready.
 # Nothing of the system's own CUPS set-up is touched apart from the queue's
 # cups-pdf configuration file in /etc/cups, where the backend looks for it.
 set -eu
@@ -23,22 +25,26 @@ fail() {
 }
 
 report() {
-    echo "ZORVAN_CUPS_SERVER=$SOCKET"
-    echo "ZORVAN_CUPS_QUEUE=$QUEUE"
-    echo "ZORVAN_CUPS_OUT=$OUT"
+    echo "export ZORVAN_CUPS_SERVER='$SOCKET'"
+    echo "export ZORVAN_CUPS_QUEUE='$QUEUE'"
+    echo "export ZORVAN_CUPS_OUT='$OUT'"
 }
 
 running() {
     [ -S "$SOCKET" ] && lpstat -h "$SOCKET" -r 2>/dev/null | grep -q 'is running'
 }
 
-if [ "${1:-}" = "--stop" ]; then
+case "${1:-start}" in
+start | --start) ;;
+stop | --stop)
     if [ -f "$DIR/cupsd.pid" ]; then
         kill "$(cat "$DIR/cupsd.pid")" 2>/dev/null || true
         rm -f "$DIR/cupsd.pid" "$SOCKET"
     fi
     exit 0
-fi
+    ;;
+*) fail "usage: print-queue.sh [start|stop]" ;;
+esac
 
 [ "$(id -u)" -eq 0 ] || fail "needs root (the cups-pdf backend runs as root)"
 for tool in cupsd lpadmin lpstat cupsenable cupsaccept; do

@@ -67,6 +67,7 @@ bool PrinterSetupDialog::execute(QWidget *parent)
             printer.setPrinterName(chosen);
     } else {
         QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("Podešavanje pisača"));
         // Every run prints all its pages, and saving to a file has its own button.
         dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
         if (dialog.exec() != QDialog::Accepted)

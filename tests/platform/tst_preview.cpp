@@ -214,6 +214,13 @@ void TestPreview::pageViewFitsWidth()
     QCOMPARE(QColor(shot.pixel(paper.left() - 5, paper.center().y())), QColor(Qt::gray));
     QVERIFY(qGray(shot.pixel(paper.left() + 2, paper.top() + 2)) < 64);                    // the band
     QCOMPARE(QColor(shot.pixel(paper.center().x(), paper.top() + 40)), QColor(Qt::white)); // the sheet
+
+    // The sheet is taller than the view: the wheel scrolls, bars or not.
+    const QPointF at(200, 150);
+    QWheelEvent wheel(at, preview.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(preview.viewport(), &wheel);
+    QVERIFY(preview.paperRect().top() < paper.top());
 }
 
 void TestPreview::thumbnails()

@@ -65,9 +65,14 @@ void TestCupsPrint::initTestCase()
             unavailable(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
             return;
         }
+        // export NAME='value' lines
         for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
-            const QString text = QString::fromLocal8Bit(line);
-            const QString value = text.section(QLatin1Char('='), 1);
+            QString text = QString::fromLocal8Bit(line).trimmed();
+            if (text.startsWith(QLatin1String("export ")))
+                text = text.mid(7);
+            QString value = text.section(QLatin1Char('='), 1);
+            if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
+                value = value.mid(1, value.size() - 2);
             if (text.startsWith(QLatin1String("ZORVAN_CUPS_SERVER=")))
                 server = value;
             else if (text.startsWith(QLatin1String("ZORVAN_CUPS_QUEUE=")))
