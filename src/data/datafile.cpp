@@ -187,7 +187,8 @@ QByteArray ExtractElement(const QByteArray &name, QByteArray &text, bool cut)
     const qsizetype close = find(text, tags.close, 0);
     if (!isElement(open, close, tags.open.size()))
         return {};
-    QByteArray content = tagsearch::content(text, tags).toByteArray();
+    const qsizetype begin = open + tags.open.size();
+    QByteArray content = trimmed(QByteArrayView(text).sliced(begin, close - begin)).toByteArray();
     if (cut)
         text = text.first(open) + text.sliced(close + tags.close.size());
     return content;

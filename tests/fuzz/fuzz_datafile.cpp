@@ -1,6 +1,8 @@
-// Any bytes as a data file: the reader must neither crash nor hang, and what
-// it reads, written and read again, must come back the same.
+// Any bytes as a data file: the reader must neither crash nor hang, must read
+// what the literal reader reads (where that is cheap), and what it reads,
+// written and read again, must come back the same.
 #include "data/datafile.h"
+#include "data/literalreader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const DataFileContent first = parseDataFile(bytes);
+    // The literal reader copies the rest of the text at every cut.
+    if (size <= 64 * 1024 && !same(first, literal::readDataFile(bytes)))
+        std::abort();
     if (!storable(first))
         return 0;
 
