@@ -70,12 +70,16 @@ public:
     void setMultiSelect(bool multi);
     void setDefaultNodeHeight(int pixels);
     int defaultNodeHeight() const;
-    // Each row keeps its own height; OnMeasureItem is asked once when a row is
-    // added and again for every row after a column has been resized.
+    // Each row keeps its own height; OnMeasureItem is asked once for a new
+    // row (when it is first laid out or its height is asked, so a row marked
+    // multi-line just after addChild is measured as one) and again for every
+    // row after a column has been resized; never after an edit.
     void setVariableNodeHeight(bool variable);
 
-    // A click on the text of the row named below starts editing after
-    // `delayMs` (0: never by click).
+    // A left click in the main column of the row named below (as it was
+    // before the click) starts editing there after `delayMs`, unless another
+    // click or key comes first; a double click or F2 edits at once.
+    // Never, or `delayMs` 0: no editing by the user.
     enum class ClickToEdit { Never, FocusedRow, SelectedRow };
     void setClickToEdit(ClickToEdit mode, int delayMs);
     // Whether an open editor stores a changed text when the input focus moves
@@ -86,8 +90,8 @@ public:
     void setTextGuard(std::function<QString(const QString &)> guard);
 
     // --- rows
-    // Brackets many additions or removals so the view catches up once;
-    // nestable. Operations that need a row's place settle it at once.
+    // Rows added in between reach the view as one insertion; nestable.
+    // Operations that need a row's place in the view settle it at once.
     void beginUpdate();
     void endUpdate();
     // The usable text width of a cell in that column, and the rows' font,
@@ -100,14 +104,16 @@ public:
     void setRootNodeCount(int count);
     // A row added with `multiLine` is measured as one (see OnMeasureItem).
     Node addChild(const NodeData &data = {}, int height = -1, bool multiLine = false);
-    // Removes every row; focus and selection go without a focus notification.
+    // Removes every row; focus and selection go without a focus or change
+    // notification; an open edit is cancelled.
     void clear();
-    // The rows below move up; no focused row remains (a focus notification
-    // with no row is sent if the deleted row was focused); other selected
-    // rows stay selected.
+    // The rows below move up. If the row was focused, no focused row remains
+    // and a focus notification with no row is sent (a focus on another row
+    // stays); other selected rows stay selected. An edit of the row is
+    // cancelled.
     void deleteNode(Node node);
     // Runs OnInitNode again for every row; focus and selection stay on the
-    // same positions.
+    // same positions. An open edit is cancelled.
     void reinitNodes();
     void invalidateNode(Node node);
     // Null for a null or deleted handle.
@@ -137,8 +143,13 @@ public:
     int selectedCount() const;
 
     // --- editing
-    // Asks OnEditing; if allowed, focuses the row and opens its editor over
-    // the column holding the current cell text.
+    // Asks OnEditing; if allowed, focuses the row (selecting nothing) and
+    // opens its editor over the column holding the current cell text: a
+    // single-line edit (Enter ends), or for a multi-line row a text box
+    // (Enter begins a line, Ctrl+Enter ends). Escape cancels. A click
+    // elsewhere in the list ends the edit; the focus moving to another
+    // control ends it as setStoreOnFocusOut says. Another edit in progress
+    // is ended first.
     bool editNode(Node node, int column);
     bool isEditing() const;
     Node editedNode() const;
@@ -152,12 +163,17 @@ public:
     std::function<void(Node)> OnInitNode;
     std::function<void(Node, int column, QString &cellText)> OnGetText;
     std::function<void(Node, int column)> OnFocusChanged; // null Node: no row
+    // Right button released over the list (the row under the pointer, null
+    // over empty space), or the menu key / Shift+F10 on the focused row. A
+    // returned menu is shown there; the list does not own it.
     std::function<QMenu *(Node, const QPoint &globalPos)> OnGetPopupMenu;
     std::function<void(Node, int column, bool &allowed)> OnEditing;
     std::function<void(Node, int column, const QString &newText)> OnNewText;
     std::function<void(Node, int &height)> OnMeasureItem;
     std::function<void(Node, int column, QFont &font, QColor &textColor, bool selected)> OnPaintText;
-    std::function<void(Node)> OnChange; // newly selected row, or null when cleared
+    // The selection changed: the newly selected row (the focused one when it
+    // is among the new), or null when rows only left the selection.
+    std::function<void(Node)> OnChange;
 
     void keyboardSearch(const QString &search) override;
 

@@ -101,6 +101,7 @@ class TestNodeList : public QObject
 
 private slots:
     void modelStaysConsistent();
+    void columnsKeepTheirSettings();
     void focusIsNotSelection();
     void clearSendsNoNotification();
     void deleteLeavesNoFocusAndKeepsSelection_data();
@@ -157,6 +158,38 @@ void TestNodeList::modelStaysConsistent()
     QCOMPARE(f.list->model()->rowCount(), 0);
     f.list->setRootNodeCount(3);
     QCOMPARE(f.list->nodeData(f.list->nodeAt(2))->tag, 2);
+}
+
+void TestNodeList::columnsKeepTheirSettings()
+{
+    Fixture f(2);
+    NodeColumn label = column(QStringLiteral("Svojstvo"), 110);
+    label.minWidth = label.maxWidth = 110;
+    label.alignment = Qt::AlignCenter;
+    label.background = QColor(246, 243, 231);
+    NodeColumn value = column(QStringLiteral("Podatak"), 200);
+    value.minWidth = 150;
+    value.maxWidth = 300;
+    NodeColumn last = column(QStringLiteral("Zadnji"), 80);
+    f.list->setColumns({label, value, last});
+    f.list->setLastColumnFills(true);
+    f.list->setHeaderHeight(22);
+    QHeaderView *header = f.list->header();
+    QCOMPARE(header->sectionResizeMode(0), QHeaderView::Fixed);
+    QCOMPARE(header->sectionSize(0), 110);
+    header->resizeSection(1, 40);
+    QCOMPARE(header->sectionSize(1), 150);
+    header->resizeSection(1, 900);
+    QCOMPARE(header->sectionSize(1), 300);
+    QVERIFY(header->stretchLastSection());
+    QCOMPARE(header->sizeHint().height(), 22);
+
+    const QModelIndex cell = f.list->model()->index(1, 0);
+    QCOMPARE(cell.data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
+    QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), QColor(246, 243, 231));
+    QVERIFY(!cell.siblingAtColumn(1).data(Qt::BackgroundRole).isValid());
+    QCOMPARE(f.list->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Zadnji"));
+    QCOMPARE(f.list->columnTextWidth(1), 300 - 8);
 }
 
 void TestNodeList::focusIsNotSelection()
