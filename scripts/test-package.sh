@@ -19,10 +19,10 @@ echo "install tree: ok"
 
 # 2. The package.
 (cd "$build" && cpack -G DEB > /dev/null)
-deb=$(ls -t "$build"/zorvan_*.deb | head -n 1)
+deb=$(realpath "$(ls -t "$build"/zorvan_*.deb | head -n 1)")
 dpkg-deb -f "$deb" Depends
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq "./$deb" > /dev/null
+apt-get install -y -qq "$deb" > /dev/null
 trap 'apt-get remove -y -qq zorvan > /dev/null || true' EXIT
 
 home=$(mktemp -d)

@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "print/print.h"
 
+#include <QIcon>
 #include <QSessionManager>
 
 int main(int argc, char *argv[])
@@ -12,6 +13,9 @@ int main(int argc, char *argv[])
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorvan"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zorvan"));
+    QApplication::setDesktopFileName(QStringLiteral("zorvan"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("zorvan"), QIcon(QStringLiteral(":/icons/zorvan.svg"))));
     installFontSubstitutions();
 
     auto *MainForm = new TMainForm;

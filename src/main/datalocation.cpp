@@ -30,10 +30,19 @@ bool folderIsWritable(const QString &folder)
     return probe.open();
 }
 
+bool isSystemProgramFolder(const QString &folder)
+{
+    const QString path = QDir::cleanPath(folder) + QLatin1Char('/');
+    for (const char *root : {"/usr/", "/bin/", "/sbin/"})
+        if (path.startsWith(QLatin1String(root)))
+            return true;
+    return false;
+}
+
 DataLocation programDataLocation()
 {
     const QString exeFolder = QCoreApplication::applicationDirPath();
-    const bool writable = folderIsWritable(exeFolder);
+    const bool writable = !isSystemProgramFolder(exeFolder) && folderIsWritable(exeFolder);
     QString userFolder;
     if (!writable) {
         userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -19,5 +19,9 @@ DataLocation resolveDataLocation(const QString &executableFolder, const QString 
 // do not tell on a read-only mount).
 bool folderIsWritable(const QString &folder);
 
+// A folder the system's packages install programs into (under /usr, /bin,
+// /sbin): never a place for the user's data, even when root could write it.
+bool isSystemProgramFolder(const QString &folder);
+
 // The location for this run of the program.
 DataLocation programDataLocation();

@@ -16,6 +16,8 @@ private slots:
     void besideAWritableProgram();
     void userFolderForAnInstalledProgram();
     void writabilityIsProbed();
+    void systemProgramFolders_data();
+    void systemProgramFolders();
 };
 
 namespace {
@@ -62,6 +64,25 @@ void TestDataLocation::writabilityIsProbed()
     QVERIFY(!folderIsWritable(dir.filePath("missing")));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // the probe leaves nothing
     QVERIFY(!folderIsWritable(QStringLiteral("/proc")));
+}
+
+void TestDataLocation::systemProgramFolders_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("system");
+    QTest::newRow("/usr/bin") << "/usr/bin" << true;
+    QTest::newRow("/usr/local/bin") << "/usr/local/bin/" << true;
+    QTest::newRow("/bin") << "/bin" << true;
+    QTest::newRow("home") << "/home/ana/zorvan" << false;
+    QTest::newRow("stick") << "/media/ana/USB/zorvan" << false;
+    QTest::newRow("look-alike") << "/usrdata/zorvan" << false;
+}
+
+void TestDataLocation::systemProgramFolders()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, system);
+    QCOMPARE(isSystemProgramFolder(folder), system);
 }
 
 QTEST_GUILESS_MAIN(TestDataLocation)
