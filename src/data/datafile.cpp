@@ -62,12 +62,7 @@ void appendElement(QByteArray &out, QByteArrayView name, QByteArrayView value)
 // A line list in its text form: every line followed by CR LF.
 void appendElement(QByteArray &out, QByteArrayView name, const LineList &list)
 {
-    appendOpen(out, name);
-    for (const QByteArray &line : list.lines()) {
-        out += line;
-        out += "\r\n";
-    }
-    appendClose(out, name);
+    appendElement(out, name, QByteArrayView(list.text()));
 }
 
 void appendEntry(QByteArray &out, QByteArrayView name, QByteArrayView value)
@@ -105,34 +100,62 @@ qsizetype sizeOfWrite(const DataFileSnapshot &s)
         for (const tema *t : *s.teme) {
             size += 240 + t->Razred.size() + t->Predmet.size() + t->Naziv.size() + t->BrSati.size();
             for (const LineList *list : {&t->Keywords, &t->Aktivnosti, &t->Korelacija, &t->Cjelina})
-                for (const QByteArray &line : list->lines())
-                    size += line.size() + 2;
+                size += list->text().size();
         }
     return size;
 }
 
+// Class and subject names repeat from topic to topic: the topics of one file
+// share one copy of each (the strings are copied on write, so this is safe).
+class RepeatedTexts
+{
+public:
+    QByteArray get(QByteArrayView text)
+    {
+        for (const QByteArray &known : m_known)
+            if (known == text)
+                return known;
+        QByteArray fresh = text.toByteArray();
+        if (m_known.size() < 64)
+            m_known.append(fresh);
+        return fresh;
+    }
+
+private:
+    QList<QByteArray> m_known;
+};
+
 // Each field from the first occurrence of its tags, as ten separate searches
 // of the content would find them, in one pass.
-std::unique_ptr<tema> parseTema(QByteArrayView content)
+// Inside a whole file (`repeated` given) the text is already in its normal
+// form, so the lists can take it as it is.
+std::unique_ptr<tema> parseTema(QByteArrayView content, RepeatedTexts *repeated = nullptr)
 {
     const FirstTags tags(content, temaFields());
     const auto field = [&](TemaField f) { return tags.content(f).toByteArray(); };
+    const auto shared = [&](TemaField f) { return repeated ? repeated->get(tags.content(f)) : field(f); };
     // Read in place, without a copy.
     const auto view = [&](TemaField f) {
         const QByteArrayView v = tags.content(f);
         return QByteArray::fromRawData(v.data(), v.size());
     };
     auto t = std::make_unique<tema>();
-    t->Razred = field(Razred);
-    t->Predmet = field(Predmet);
+    t->Razred = shared(Razred);
+    t->Predmet = shared(Predmet);
     t->Naziv = field(Naziv);
     t->Mjesec = readInteger(view(Mjesec)).value_or(1);
     t->Godina = readInteger(view(Godina)).value_or(2006);
-    t->Keywords.setText(view(Keywords));
-    t->Aktivnosti.setText(view(Aktivnosti));
-    t->Korelacija.setText(view(Korelacija));
-    t->Cjelina.setText(view(Cjelina));
-    t->BrSati = field(BrSati);
+    const auto setList = [&](LineList &list, TemaField f) {
+        if (repeated)
+            list.setNormalisedText(tags.content(f));
+        else
+            list.setText(view(f));
+    };
+    setList(t->Keywords, Keywords);
+    setList(t->Aktivnosti, Aktivnosti);
+    setList(t->Korelacija, Korelacija);
+    setList(t->Cjelina, Cjelina);
+    t->BrSati = shared(BrSati);
     return t;
 }
 
@@ -257,8 +280,9 @@ DataFileContent parseDataFile(const QByteArray &bytes)
     }
 
     CutText topics(top.content(TemeBlock), "TEMA");
+    RepeatedTexts repeated;
     for (QByteArrayView content = topics.cutNext(); !content.isEmpty(); content = topics.cutNext())
-        result.teme.push_back(parseTema(content));
+        result.teme.push_back(parseTema(content, &repeated));
     return result;
 }
 
