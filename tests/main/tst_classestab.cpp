@@ -59,6 +59,7 @@ private slots:
     void deletingAsksAndKeepsTheTopics();
     void movingSplitsFocusFromSelection();
     void chosenPrinterIsCurrentAndRemembered();
+    void editsRefuseTextTheFileCannotHold();
 };
 
 void TestClassesTab::newClassesAreNumberedByCount()
@@ -204,6 +205,29 @@ void TestClassesTab::chosenPrinterIsCurrentAndRemembered()
     form = fixture.restart();
     QCOMPARE(form->Pisaci->currentText(), QStringLiteral("Knjižnica"));
     QCOMPARE(Printers::currentName(), QStringLiteral("Knjižnica"));
+}
+
+void TestClassesTab::editsRefuseTextTheFileCannotHold()
+{
+    MainFixture fixture;
+    TMainForm *form = fixture.start();
+    for (QLineEdit *edit : {form->PredmetNaziv, form->Ucitelj, form->Podnaslov}) {
+        edit->insert(QStringLiteral("Šišić"));
+        QCOMPARE(edit->text(), QStringLiteral("Šišić"));
+        edit->insert(QStringLiteral(" → "));     // as pasted: no arrow in the file's code page
+        edit->insert(QStringLiteral("<NAZIV>")); // would be read back as a tag
+        QCOMPARE(edit->text(), QStringLiteral("Šišić"));
+    }
+    form->BitBtn2Click();
+    NodeList *tree = form->RazrediTree;
+    tree->editNode(tree->nodeAt(0), 0);
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(edit);
+    edit->insert(QStringLiteral("Б"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(form->Razredi->at(0)->Naziv, QByteArray("Razred1"));
+    fixture.stop();
+    QVERIFY(fixture.readData().contains("<UCITELJ>\x8ai\x9ai\xe6</UCITELJ>"));
 }
 
 QTEST_MAIN(TestClassesTab)

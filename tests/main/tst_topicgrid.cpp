@@ -66,6 +66,7 @@ private slots:
     void onlyValueRowsFromTitleDownOpenAnEditor();
     void escapeAndFocusAwayLeaveTheTopicUnchanged();
     void clickingAnotherRowStoresAndOpensThatRow();
+    void editorsRefuseTextTheFileCannotHold();
     void deferredEditForARefilledGridDoesNothing();
     void rowHeightsFollowRefillAndResizeOnly();
 
@@ -244,6 +245,22 @@ void TestTopicGrid::clickingAnotherRowStoresAndOpensThatRow()
     QCOMPARE(m_topic->Naziv, QByteArray("Voda"));
     QVERIFY(grid->isEditing());
     QCOMPARE(grid->indexOf(grid->editedNode()), int(RowBrSati));
+}
+
+void TestTopicGrid::editorsRefuseTextTheFileCannotHold()
+{
+    NodeList *grid = m_form->TemaTree;
+    clickRow(grid, RowKeywords);
+    auto *plain = qobject_cast<QPlainTextEdit *>(editor());
+    QVERIFY(plain);
+    plain->moveCursor(QTextCursor::End);
+    plain->insertPlainText(QStringLiteral("ćevapi → <TEMA>"));
+    QCOMPARE(plain->toPlainText(), QStringLiteral("a\nb\n"));
+    plain->insertPlainText(QStringLiteral("ćevapi"));
+    QTest::keyClick(plain, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(m_topic->Keywords.count(), 3);
+    QCOMPARE(m_topic->Keywords.at(2), QByteArray("\xe6"
+                                                 "evapi"));
 }
 
 void TestTopicGrid::deferredEditForARefilledGridDoesNothing()
