@@ -202,7 +202,7 @@ private:
     void cancelClickEdit();
     void clickEditTimeout();
     // Closes an open editor; stores a changed text when `store` is set.
-    void closeEditor(bool store);
+    void finishEditor(bool store);
     void editorLostFocus(QFocusEvent *event);
 
     NodeListModel *m_model = nullptr;

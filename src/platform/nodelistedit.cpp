@@ -44,7 +44,7 @@ bool NodeList::editNode(Node node, int column)
     if (m_edit.editor) {
         if (m_edit.node == node && m_edit.column == column)
             return true;
-        closeEditor(true);
+        finishEditor(true);
         if (indexOf(node) < 0)
             return false;
     }
@@ -109,15 +109,15 @@ Node NodeList::editedNode() const
 
 void NodeList::cancelEdit()
 {
-    closeEditor(false);
+    finishEditor(false);
 }
 
 void NodeList::endEdit()
 {
-    closeEditor(true);
+    finishEditor(true);
 }
 
-void NodeList::closeEditor(bool store)
+void NodeList::finishEditor(bool store)
 {
     if (!m_edit.editor)
         return;
@@ -163,19 +163,19 @@ bool NodeList::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
-            closeEditor(false);
+            finishEditor(false);
             return true;
         }
         if (isEnter(key->key())) {
             // In a multi-line editor Enter begins a new line; Ctrl+Enter ends.
             if (multiLine && !(key->modifiers() & Qt::ControlModifier))
                 return false;
-            closeEditor(true);
+            finishEditor(true);
             return true;
         }
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-            closeEditor(m_storeOnFocusOut);
+            finishEditor(m_storeOnFocusOut);
             focusNextPrevChild(forward);
             return true;
         }
@@ -206,5 +206,5 @@ void NodeList::editorLostFocus(QFocusEvent *event)
         });
         return;
     }
-    closeEditor(m_storeOnFocusOut);
+    finishEditor(m_storeOnFocusOut);
 }

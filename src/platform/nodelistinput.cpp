@@ -15,7 +15,7 @@ void NodeList::mousePressEvent(QMouseEvent *event)
     // A click anywhere in the list ends an open edit and keeps its text;
     // then the click does what it always does.
     if (m_edit.editor)
-        closeEditor(true);
+        finishEditor(true);
     if (event->button() == Qt::RightButton) {
         // The popup acts on the selected rows, whichever row is clicked.
         event->accept();

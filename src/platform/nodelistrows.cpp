@@ -33,7 +33,7 @@ void NodeList::setRootNodeCount(int count)
         m_model->endUpdate();
     } else if (count < current) {
         if (m_edit.editor && indexOf(m_edit.node) >= count)
-            closeEditor(false);
+            finishEditor(false);
         if (indexOf(m_clickEditNode) >= count)
             cancelClickEdit();
         clearFocusIfIn(count, current - 1);
@@ -51,7 +51,7 @@ Node NodeList::addChild(const NodeData &data, int height, bool multiLine)
 
 void NodeList::clear()
 {
-    closeEditor(false);
+    finishEditor(false);
     cancelClickEdit();
     // A reset drops focus and selection with the selection model's signals
     // blocked: the owner hears of neither.
@@ -63,7 +63,7 @@ void NodeList::deleteNode(Node node)
     if (indexOf(node) < 0)
         return;
     if (m_edit.editor && m_edit.node == node)
-        closeEditor(false);
+        finishEditor(false);
     if (m_clickEditNode == node)
         cancelClickEdit();
     const int row = indexOf(node);
@@ -85,7 +85,7 @@ void NodeList::clearFocusIfIn(int first, int last)
 
 void NodeList::reinitNodes()
 {
-    closeEditor(false);
+    finishEditor(false);
     if (OnInitNode) {
         for (int i = 0; i < m_model->count(); ++i)
             OnInitNode(m_model->nodeAt(i));

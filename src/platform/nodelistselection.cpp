@@ -38,7 +38,7 @@ void NodeList::currentRowChanged(const QModelIndex &current, const QModelIndex &
     const Node node = current.isValid() ? m_model->nodeAt(current.row()) : Node();
     // An edit belongs to its row: when the focus leaves the row, it ends.
     if (m_edit.editor && m_edit.node != node)
-        closeEditor(true);
+        finishEditor(true);
     if (OnFocusChanged)
         OnFocusChanged(node, current.column());
 }
