@@ -3,7 +3,9 @@
 #include "pagecanvas.h"
 #include "printerobject.h"
 #include "printsetup.h"
+#include "spooler.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +13,7 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -22,6 +25,13 @@ void setA4Portrait(QPrinter &printer)
 {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+QString refusedMessage(const QString &printer, const QString &reason)
+{
+    return QStringLiteral(
+               "Pisač „%1“ nije prihvatio ispis, pa ništa nije ispisano.\n\nSustav za ispis javlja: %2")
+        .arg(printer, reason);
 }
 
 } // namespace
@@ -44,13 +54,12 @@ PrintPreview::~PrintPreview()
 bool PrintPreview::fail(const QString &message)
 {
     m_error = message;
-    if (m_canvas.isActive()) {
-        if (m_state == State::Printing && m_printer)
-            m_printer->abort();
+    if (m_canvas.isActive())
         m_canvas.end();
-    }
     m_recording.reset();
     m_pdf.reset();
+    m_job.reset(); // a job that never got its pages is cancelled
+    m_spoolFile.reset();
     m_printer = nullptr;
     m_state = State::Ready;
     m_directPrint = false;
@@ -108,34 +117,56 @@ bool PrintPreview::beginDoc()
         return true;
     }
 
-    if (!m_pdfFileName.isEmpty()) {
-        m_pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_pdf->setOutputFormat(QPrinter::PdfFormat);
-        m_pdf->setOutputFileName(m_pdfFileName);
-        m_pdf->setCreator(QStringLiteral("Zorvan"));
-        m_printer = m_pdf.get();
-    } else {
-        const QString name = Printers::currentName();
-        if (name.isEmpty())
-            return fail(QStringLiteral("Nije instaliran nijedan pisač, pa se ne može ispisivati."));
-        m_printer = PrinterSettings::current();
-        if (!m_printer)
-            return fail(QStringLiteral("Pisač „%1“ nije dostupan. Provjerite je li uključen i "
-                                       "instaliran ili odaberite drugi pisač.")
-                            .arg(name));
-    }
+    if (!m_pdfFileName.isEmpty())
+        return beginPdf(m_pdfFileName);
+
+    const QString name = Printers::currentName();
+    if (name.isEmpty())
+        return fail(QStringLiteral("Nije instaliran nijedan pisač, pa se ne može ispisivati."));
+    m_printer = PrinterSettings::current();
+    if (!m_printer)
+        return fail(QStringLiteral("Pisač „%1“ nije dostupan. Provjerite je li uključen i "
+                                   "instaliran ili odaberite drugi pisač.")
+                        .arg(name));
     setA4Portrait(*m_printer);
-    m_printer->setFullPage(true);
-    m_printer->setDocName(m_printJobTitle);
-    if (!m_canvas.begin(m_printer)) {
-        return fail(m_pdf ? QStringLiteral("Datoteku „%1“ nije moguće zapisati.").arg(m_pdfFileName)
-                          : QStringLiteral("Pisač „%1“ nije prihvatio ispis.").arg(m_printer->printerName()));
-    }
-    m_canvas.setTransform(QTransform::fromScale(m_printer->logicalDpiX() / qreal(PageCanvas::UnitsPerInch),
-                                                m_printer->logicalDpiY() / qreal(PageCanvas::UnitsPerInch)));
+    m_job = std::make_unique<SpoolerJob>();
+    if (!m_job->create(name, m_printJobTitle, SpoolerJob::jobOptions(*m_printer)))
+        return fail(refusedMessage(name, m_job->errorString()));
+    m_spoolFile = std::make_unique<QTemporaryFile>(
+        QDir(QDir::tempPath()).filePath(QStringLiteral("zorvan-XXXXXX.pdf")));
+    if (!m_spoolFile->open())
+        return fail(QStringLiteral("Ispis za pisač „%1“ nije moguće pripremiti: %2")
+                        .arg(name, m_spoolFile->errorString()));
+    return beginPdf(m_spoolFile->fileName());
+}
+
+bool PrintPreview::beginPdf(const QString &fileName)
+{
+    m_pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_pdf->setOutputFormat(QPrinter::PdfFormat);
+    m_pdf->setOutputFileName(fileName);
+    m_pdf->setCreator(QStringLiteral("Zorvan"));
+    if (m_printer)
+        m_pdf->setColorMode(m_printer->colorMode());
+    setA4Portrait(*m_pdf);
+    m_pdf->setFullPage(true);
+    m_pdf->setDocName(m_printJobTitle);
+    if (!m_canvas.begin(m_pdf.get()))
+        return fail(unwritableMessage());
+    m_canvas.setTransform(QTransform::fromScale(m_pdf->logicalDpiX() / qreal(PageCanvas::UnitsPerInch),
+                                                m_pdf->logicalDpiY() / qreal(PageCanvas::UnitsPerInch)));
     prepareCanvas();
     m_state = State::Printing;
     return true;
+}
+
+QString PrintPreview::unwritableMessage() const
+{
+    if (m_job)
+        return QStringLiteral("Ispis za pisač „%1“ nije moguće pripremiti: privremenu datoteku „%2“ nije "
+                              "moguće zapisati.")
+            .arg(m_job->printer(), m_pdf ? m_pdf->outputFileName() : QString());
+    return QStringLiteral("Datoteku „%1“ nije moguće zapisati.").arg(m_pdfFileName);
 }
 
 bool PrintPreview::newPage()
@@ -148,9 +179,8 @@ bool PrintPreview::newPage()
         openPreviewPage();
         return true;
     case State::Printing:
-        if (!m_printer->newPage())
-            return fail(QStringLiteral("Pisač „%1“ nije prihvatio novu stranicu; ispis je prekinut.")
-                            .arg(m_printer->printerName()));
+        if (!m_pdf->newPage())
+            return fail(unwritableMessage());
         return true;
     }
     return false;
@@ -166,13 +196,16 @@ bool PrintPreview::endDoc()
         m_state = State::Ready;
         return true;
     case State::Printing: {
-        const bool ended = m_canvas.end();
-        if (!ended || m_printer->printerState() == QPrinter::Error) {
-            return fail(
-                m_pdf ? QStringLiteral("Datoteku „%1“ nije moguće zapisati.").arg(m_pdfFileName)
-                      : QStringLiteral("Pisač „%1“ nije prihvatio ispis.").arg(m_printer->printerName()));
+        if (!m_canvas.end() || m_pdf->printerState() == QPrinter::Error)
+            return fail(unwritableMessage());
+        if (m_job) {
+            m_spoolFile->close();
+            if (!m_job->send(m_spoolFile->fileName()))
+                return fail(refusedMessage(m_job->printer(), m_job->errorString()));
         }
         m_pdf.reset();
+        m_job.reset();
+        m_spoolFile.reset();
         m_printer = nullptr;
         m_state = State::Ready;
         return true;

@@ -13,6 +13,8 @@
 
 class QPicture;
 class QPrinter;
+class QTemporaryFile;
+class SpoolerJob;
 
 // How a sheet of paper is drawn on screen: a frame of `frameWidth` pixels
 // around it and an optional shadow below and to the right.
@@ -54,6 +56,9 @@ public:
     // --- the document. Each returns false when it did not happen; on an
     // error (errorString() not empty) the component is back to ready with
     // DirectPrint off. beginDoc() does nothing unless the state is ready.
+    // A direct print draws the pages into a PDF file; for the printer, that
+    // file goes to the spooler as one job when the document ends, and a
+    // spooler that refuses the job is an error like any other.
     bool beginDoc();
     bool newPage();
     bool endDoc();
@@ -97,6 +102,8 @@ protected:
 
 private:
     bool fail(const QString &message);
+    bool beginPdf(const QString &fileName);
+    QString unwritableMessage() const;
     void prepareCanvas();
     void openPreviewPage();
     void closePreviewPage();
@@ -113,6 +120,8 @@ private:
     std::vector<std::unique_ptr<QPicture>> m_pages;
     QPrinter *m_printer = nullptr; // the current printer's settings, not owned
     std::unique_ptr<QPrinter> m_pdf;
+    std::unique_ptr<SpoolerJob> m_job;           // while printing to the printer
+    std::unique_ptr<QTemporaryFile> m_spoolFile; // the job's pages
 
     int m_currentPage = 0;
     QColor m_background = Qt::darkGray;

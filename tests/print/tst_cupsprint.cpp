@@ -1,20 +1,30 @@
-// A real print job through a real spooler: a private CUPS scheduler with a
-// cups-pdf queue (scripts/print-queue.sh) turns the job into a PDF we read
-// back. The spooler's conversion garbles non-ASCII text, so only ASCII
-// words are compared here; exact text is checked on our own PDF output.
+// Real print jobs through a real spooler: a private CUPS scheduler with
+// cups-pdf queues (scripts/print-queue.sh) turns each job into a PDF we read
+// back, or refuses it, or keeps it. The spooler's conversion garbles
+// non-ASCII text, so only ASCII words are compared here; exact text is
+// checked on our own PDF output.
 #include "platform/boxes.h"
 #include "platform/fonts.h"
+#include "platform/preview.h"
 #include "platform/printerobject.h"
 #include "platform/printsetup.h"
 #include "printtestutil.h"
 
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
+
+#include <cups/cups.h>
 
 using namespace printtest;
 
@@ -24,17 +34,29 @@ class TestCupsPrint : public QObject
 
 private slots:
     void initTestCase();
+    void init();
+    void cleanupTestCase();
     void threeTopicsOneJob();
+    void settingsReachTheJob();
+    void refusedJobs_data();
+    void refusedJobs();
+    void stoppedQueueKeepsTheJob();
 
 private:
     // Skips, or fails where the print path must be proven (CI=true).
     bool unavailable(const QString &reason);
     QString lpstat(const QStringList &args) const;
-    QList<int> jobIds() const;
-    QString waitForPdf(int job) const;
+    QList<int> jobIds(const QString &queue) const;
+    // The job the last press added to `queue`, or 0 when it added none or more.
+    int newJob(const QString &queue, const QList<int> &before) const;
+    QString waitForPdf(const QString &queue, int job) const;
+    // The spooler's own record of a job: attribute name to value.
+    static QMap<QString, QString> jobAttributes(int job);
+    bool useQueue(const QString &queue);
 
     QString m_queue;
     QString m_out;
+    bool m_started = false; // this test started the scheduler
     bool m_ready = false;
 };
 
@@ -52,47 +74,75 @@ bool TestCupsPrint::unavailable(const QString &reason)
 void TestCupsPrint::initTestCase()
 {
     installFontSubstitutions();
-    QString server = qEnvironmentVariable("ZORVAN_CUPS_SERVER");
-    m_queue = qEnvironmentVariable("ZORVAN_CUPS_QUEUE");
-    m_out = qEnvironmentVariable("ZORVAN_CUPS_OUT");
-    if (server.isEmpty() || m_queue.isEmpty() || m_out.isEmpty()) {
-        // Start (or find) it ourselves.
-        const QString script =
-            QDir(QStringLiteral(ZORVAN_FIXTURES)).filePath(QStringLiteral("../../scripts/print-queue.sh"));
-        QProcess process;
-        process.start(QStringLiteral("/bin/sh"), {script});
-        if (!process.waitForFinished(120000) || process.exitCode() != 0) {
-            unavailable(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
-            return;
-        }
-        // export NAME='value' lines
-        for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
-            QString text = QString::fromLocal8Bit(line).trimmed();
-            if (text.startsWith(QLatin1String("export ")))
-                text = text.mid(7);
-            QString value = text.section(QLatin1Char('='), 1);
-            if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
-                value = value.mid(1, value.size() - 2);
-            if (text.startsWith(QLatin1String("ZORVAN_CUPS_SERVER=")))
-                server = value;
-            else if (text.startsWith(QLatin1String("ZORVAN_CUPS_QUEUE=")))
-                m_queue = value;
-            else if (text.startsWith(QLatin1String("ZORVAN_CUPS_OUT=")))
-                m_out = value;
-        }
+    // Started or found running, with every queue in the state the tests
+    // expect (a queue deleted by an earlier run is added again).
+    const QString script =
+        QDir(QStringLiteral(ZORVAN_FIXTURES)).filePath(QStringLiteral("../../scripts/print-queue.sh"));
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"), {script});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        unavailable(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+        return;
+    }
+    QString server;
+    // export NAME='value' lines
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        QString text = QString::fromLocal8Bit(line).trimmed();
+        if (text.startsWith(QLatin1String("export ")))
+            text = text.mid(7);
+        QString value = text.section(QLatin1Char('='), 1);
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))
+            value = value.mid(1, value.size() - 2);
+        if (text.startsWith(QLatin1String("ZORVAN_CUPS_SERVER=")))
+            server = value;
+        else if (text.startsWith(QLatin1String("ZORVAN_CUPS_QUEUE=")))
+            m_queue = value;
+        else if (text.startsWith(QLatin1String("ZORVAN_CUPS_OUT=")))
+            m_out = value;
+        else if (text.startsWith(QLatin1String("ZORVAN_CUPS_STARTED=")))
+            m_started = value == QLatin1String("1");
     }
     // Before anything asks CUPS for printers: the client library reads it once.
     qputenv("CUPS_SERVER", server.toLocal8Bit());
     Printers::useSystemPrinters();
-    const int index = Printers::names().indexOf(m_queue);
-    if (index < 0) {
-        unavailable(QStringLiteral("the queue %1 is not among the printers %2")
-                        .arg(m_queue, Printers::names().join(QStringLiteral(", "))));
-        return;
+    for (const QString &queue :
+         {m_queue, m_queue + QStringLiteral("Reject"), m_queue + QStringLiteral("Stopped"),
+          m_queue + QStringLiteral("Gone"), m_queue + QStringLiteral("Letter")}) {
+        if (!Printers::names().contains(queue)) {
+            unavailable(QStringLiteral("the queue %1 is not among the printers %2")
+                            .arg(queue, Printers::names().join(QStringLiteral(", "))));
+            return;
+        }
     }
-    Printers::setIndex(index);
     Boxes::setRecording(true);
     m_ready = true;
+}
+
+void TestCupsPrint::init()
+{
+    if (!m_ready)
+        QSKIP("no queue");
+    useQueue(m_queue);
+    PrinterSetupDialog::setHook({});
+    Boxes::takeShown();
+}
+
+// Stops the scheduler only when this test started it.
+void TestCupsPrint::cleanupTestCase()
+{
+    PrinterSetupDialog::setHook({});
+    if (!m_started)
+        return;
+    const QString script =
+        QDir(QStringLiteral(ZORVAN_FIXTURES)).filePath(QStringLiteral("../../scripts/print-queue.sh"));
+    QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {script, QStringLiteral("stop")}), 0);
+}
+
+bool TestCupsPrint::useQueue(const QString &queue)
+{
+    const int index = Printers::names().indexOf(queue);
+    Printers::setIndex(index);
+    return index >= 0;
 }
 
 QString TestCupsPrint::lpstat(const QStringList &args) const
@@ -103,23 +153,31 @@ QString TestCupsPrint::lpstat(const QStringList &args) const
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-QList<int> TestCupsPrint::jobIds() const
+QList<int> TestCupsPrint::jobIds(const QString &queue) const
 {
     QList<int> ids;
-    const QRegularExpression id(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(m_queue)),
+    const QRegularExpression id(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(queue)),
                                 QRegularExpression::MultilineOption);
     for (auto it = id.globalMatch(
-             lpstat({QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), m_queue}));
+             lpstat({QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue}));
          it.hasNext();)
         ids.append(it.next().captured(1).toInt());
     return ids;
 }
 
+int TestCupsPrint::newJob(const QString &queue, const QList<int> &before) const
+{
+    QList<int> added = jobIds(queue);
+    for (int id : before)
+        added.removeAll(id);
+    return added.size() == 1 ? added.first() : 0;
+}
+
 // Waits for the queue to empty, then for the job's file to be whole.
-QString TestCupsPrint::waitForPdf(int job) const
+QString TestCupsPrint::waitForPdf(const QString &queue, int job) const
 {
     QDeadlineTimer deadline(120000);
-    while (!lpstat({QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"), m_queue})
+    while (!lpstat({QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"), queue})
                 .trimmed()
                 .isEmpty()) {
         if (deadline.hasExpired())
@@ -140,13 +198,31 @@ QString TestCupsPrint::waitForPdf(int job) const
     return QString();
 }
 
+QMap<QString, QString> TestCupsPrint::jobAttributes(int job)
+{
+    QMap<QString, QString> attributes;
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    for (ipp_attribute_t *a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        if (!ippGetName(a))
+            continue;
+        char value[1024];
+        ippAttributeString(a, value, sizeof(value));
+        attributes.insert(QString::fromUtf8(ippGetName(a)), QString::fromUtf8(value));
+    }
+    ippDelete(response);
+    return attributes;
+}
+
 // Three topics, one job named "Mjesečni planovi", three A4 portrait pages in
 // list order, even after the setup dialog chose landscape A3. A second press
 // gives a second, identical job.
 void TestCupsPrint::threeTopicsOneJob()
 {
-    if (!m_ready)
-        QSKIP("no queue");
     Topics topics;
     for (const char *title : {"Alfa", "Beta", "Gama"})
         topics.add(topic(QString::fromLatin1(title)))->BrSati = "17";
@@ -164,16 +240,13 @@ void TestCupsPrint::threeTopicsOneJob()
 
     QList<QList<Word>> jobs;
     for (int run = 0; run < 2; ++run) {
-        const QList<int> before = jobIds();
+        const QList<int> before = jobIds(m_queue);
         form.BitBtn2Click();
         QVERIFY2(Boxes::takeShown().isEmpty(), "the job was refused");
-        QList<int> added = jobIds();
-        for (int id : before)
-            added.removeAll(id);
-        QCOMPARE(added.size(), 1); // one job for all pages
-        const QString pdf = waitForPdf(added.first());
-        QVERIFY2(!pdf.isEmpty(),
-                 qPrintable(QStringLiteral("no PDF for job %1 in %2").arg(added.first()).arg(m_out)));
+        const int job = newJob(m_queue, before);
+        QVERIFY(job > 0); // one job for all pages
+        const QString pdf = waitForPdf(m_queue, job);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(QStringLiteral("no PDF for job %1 in %2").arg(job).arg(m_out)));
         QVERIFY2(QFileInfo(pdf).fileName().startsWith(QStringLiteral("Mjesečni_planovi-job_")),
                  qPrintable(pdf));
         QCOMPARE(pdfPages(pdf), 3);
@@ -215,7 +288,121 @@ void TestCupsPrint::threeTopicsOneJob()
         QCOMPARE(jobs.at(1).at(i).text, jobs.at(0).at(i).text);
         QVERIFY(qAbs(jobs.at(1).at(i).mm.top() - jobs.at(0).at(i).mm.top()) < 0.01);
     }
-    PrinterSetupDialog::setHook({});
+}
+
+// What the setup dialog chose reaches the spooler with the job, as the
+// toolkit's own print engine would pass it; the paper stays A4 whatever was
+// chosen there.
+void TestCupsPrint::settingsReachTheJob()
+{
+    Topics topics;
+    topics.add(topic(QStringLiteral("Alfa")));
+    Source source;
+    source.setup = true;
+    PrinterSetupDialog::setHook([this](QPrinter &settings) {
+        settings.setCopyCount(2);
+        settings.setCollateCopies(true);
+        settings.setPageSize(QPageSize(QPageSize::Letter));
+        // Where the dialog's job options page leaves what it collects.
+        settings.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                            QStringList{QStringLiteral("job-priority"), QStringLiteral("70"),
+                                                        QStringLiteral("media"), QStringLiteral("Letter")});
+        return PrinterSetupDialog::Answer{true, m_queue};
+    });
+    TPrintForm form;
+    form.setSource(&source);
+    topics.fill(form.PrintList);
+
+    const QList<int> before = jobIds(m_queue);
+    form.BitBtn2Click();
+    QVERIFY(Boxes::takeShown().isEmpty());
+    const int job = newJob(m_queue, before);
+    QVERIFY(job > 0);
+    const QMap<QString, QString> attributes = jobAttributes(job);
+    QCOMPARE(attributes.value(QStringLiteral("job-name")), QStringLiteral("Mjesečni planovi"));
+    QCOMPARE(attributes.value(QStringLiteral("copies")), QStringLiteral("2"));
+    QCOMPARE(attributes.value(QStringLiteral("Collate")).toLower(), QStringLiteral("true"));
+    QCOMPARE(attributes.value(QStringLiteral("job-priority")), QStringLiteral("70"));
+    QCOMPARE(attributes.value(QStringLiteral("sides")), QStringLiteral("one-sided"));
+    QVERIFY2(attributes.value(QStringLiteral("media")).contains(QStringLiteral("a4"), Qt::CaseInsensitive),
+             qPrintable(attributes.value(QStringLiteral("media"))));
+    QVERIFY(!waitForPdf(m_queue, job).isEmpty());
+}
+
+void TestCupsPrint::refusedJobs_data()
+{
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<bool>("deleteWhilePrinting");
+    QTest::newRow("rejecting queue") << "Reject" << false;
+    QTest::newRow("queue deleted while the pages are drawn") << "Gone" << true;
+}
+
+// The spooler's refusal reaches the user, naming the printer and the
+// spooler's reason; nothing is printed and the window can print again.
+void TestCupsPrint::refusedJobs()
+{
+    QFETCH(QString, queue);
+    QFETCH(bool, deleteWhilePrinting);
+    queue.prepend(m_queue);
+    QVERIFY(useQueue(queue));
+    Topics topics;
+    for (const char *title : {"Alfa", "Beta"})
+        topics.add(topic(QString::fromLatin1(title)));
+    TPrintForm form;
+    topics.fill(form.PrintList);
+    PrintPreview *pp1 = form.findChild<PrintPreview *>(QStringLiteral("PP1"));
+
+    const QList<int> before = jobIds(queue);
+    bool deleted = false;
+    if (deleteWhilePrinting) {
+        // Runs between two pages, while the window takes events.
+        QTimer::singleShot(0, &form, [&] {
+            deleted = pp1->state() == PrintPreview::State::Printing &&
+                      QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}) == 0;
+        });
+    }
+    form.BitBtn2Click();
+
+    const QList<Boxes::Shown> shown = Boxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().kind, Boxes::Shown::Error);
+    const QString text = shown.first().text;
+    QVERIFY2(text.contains(QStringLiteral("Pisač „%1“ nije prihvatio ispis").arg(queue)), qPrintable(text));
+    QVERIFY2(!text.section(QStringLiteral("Sustav za ispis javlja:"), 1).trimmed().isEmpty(),
+             qPrintable(text));
+    QCOMPARE(pp1->state(), PrintPreview::State::Ready);
+    QVERIFY(!pp1->directPrint());
+    if (deleteWhilePrinting) {
+        QVERIFY(deleted);
+    } else {
+        QVERIFY2(text.contains(QStringLiteral("not accepting"), Qt::CaseInsensitive), qPrintable(text));
+        QCOMPARE(jobIds(queue), before); // the spooler made no job
+        form.BitBtn2Click();             // and the next press is answered the same way
+        QCOMPARE(Boxes::takeShown().size(), 1);
+    }
+}
+
+// A stopped queue takes the job and keeps it until it starts again: that is
+// not an error, and no box says otherwise.
+void TestCupsPrint::stoppedQueueKeepsTheJob()
+{
+    const QString queue = m_queue + QStringLiteral("Stopped");
+    QVERIFY(useQueue(queue));
+    Topics topics;
+    topics.add(topic(QStringLiteral("Alfa")));
+    TPrintForm form;
+    topics.fill(form.PrintList);
+
+    const QList<int> before = jobIds(queue);
+    form.BitBtn2Click();
+    QVERIFY(Boxes::takeShown().isEmpty());
+    const int job = newJob(queue, before);
+    QVERIFY(job > 0);
+    const QMap<QString, QString> attributes = jobAttributes(job);
+    QCOMPARE(attributes.value(QStringLiteral("job-state")), QStringLiteral("pending"));
+    QCOMPARE(attributes.value(QStringLiteral("number-of-documents")),
+             QStringLiteral("1")); // its pages arrived
+    QCOMPARE(QProcess::execute(QStringLiteral("cancel"), {QString::number(job)}), 0);
 }
 
 QTEST_MAIN(TestCupsPrint)
