@@ -2,9 +2,13 @@
 
 #include "printerobject.h"
 
+#include <QChildEvent>
+#include <QComboBox>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRadioButton>
 
 #include <memory>
 
@@ -21,6 +25,48 @@ PrinterSetupDialog::Hook &hook()
     static PrinterSetupDialog::Hook h;
     return h;
 }
+
+// The print dialog builds its page settings (a dialog of its own, made when
+// first needed and again for every printer picked) from the printer's own
+// default paper, not from the settings it was given: on a printer set up for
+// US Letter it would offer Letter. Every job is A4 portrait, so that is what
+// those page settings show whenever they open.
+class A4Preselection : public QObject
+{
+public:
+    explicit A4Preselection(QDialog *dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent()) {
+            if (event->type() == QEvent::ChildAdded) {
+                QObject *child = static_cast<QChildEvent *>(event)->child();
+                if (child->isWidgetType())
+                    child->installEventFilter(this);
+            }
+        } else if (event->type() == QEvent::Show) {
+            preselect(static_cast<QWidget *>(watched));
+        }
+        return false;
+    }
+
+private:
+    static void preselect(QWidget *pageSettings)
+    {
+        if (auto *size = pageSettings->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
+            for (int i = 0; i < size->count(); ++i) {
+                if (size->itemData(i).value<QPageSize>().id() == QPageSize::A4) {
+                    size->setCurrentIndex(i);
+                    break;
+                }
+            }
+        }
+        auto *portrait = pageSettings->findChild<QRadioButton *>(QStringLiteral("portrait"));
+        if (portrait && !portrait->isChecked())
+            portrait->click();
+    }
+};
 
 } // namespace
 
@@ -70,6 +116,7 @@ bool PrinterSetupDialog::execute(QWidget *parent)
         dialog.setWindowTitle(QStringLiteral("Podešavanje pisača"));
         // Every run prints all its pages, and saving to a file has its own button.
         dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+        new A4Preselection(&dialog);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         chosen = printer.printerName();

@@ -41,6 +41,7 @@ private slots:
     void refusedJobs_data();
     void refusedJobs();
     void stoppedQueueKeepsTheJob();
+    void setupDialogOpensOnA4Portrait();
 
 private:
     // Skips, or fails where the print path must be proven (CI=true).
@@ -403,6 +404,55 @@ void TestCupsPrint::stoppedQueueKeepsTheJob()
     QCOMPARE(attributes.value(QStringLiteral("number-of-documents")),
              QStringLiteral("1")); // its pages arrived
     QCOMPARE(QProcess::execute(QStringLiteral("cancel"), {QString::number(job)}), 0);
+}
+
+// On a printer whose own paper is US Letter the real dialog still offers A4
+// portrait; cancelling it prints nothing.
+void TestCupsPrint::setupDialogOpensOnA4Portrait()
+{
+    const QString queue = m_queue + QStringLiteral("Letter");
+    QVERIFY(useQueue(queue));
+    Topics topics;
+    topics.add(topic(QStringLiteral("Alfa")));
+    Source source;
+    source.setup = true;
+    TPrintForm form;
+    form.setSource(&source);
+    topics.fill(form.PrintList);
+
+    QString printer;
+    QString paper;
+    bool portrait = false;
+    // Each step runs once the dialog of the step before has opened.
+    QTimer::singleShot(0, &form, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers")))
+            printer = printers->currentText();
+        QTimer::singleShot(0, dialog, [&] {
+            QWidget *properties = QApplication::activeModalWidget();
+            if (!properties)
+                return;
+            if (auto *size = properties->findChild<QComboBox *>(QStringLiteral("pageSizeCombo")))
+                paper = size->currentData().value<QPageSize>().key();
+            if (auto *button = properties->findChild<QRadioButton *>(QStringLiteral("portrait")))
+                portrait = button->isChecked();
+            if (auto *box = qobject_cast<QDialog *>(properties); box && box != dialog)
+                box->reject();
+        });
+        if (auto *button = dialog->findChild<QPushButton *>(QStringLiteral("properties")))
+            QTest::mouseClick(button, Qt::LeftButton);
+        dialog->reject();
+    });
+    const QList<int> before = jobIds(queue);
+    form.BitBtn2Click();
+
+    QCOMPARE(printer, queue);
+    QCOMPARE(paper, QStringLiteral("A4"));
+    QVERIFY(portrait);
+    QVERIFY(Boxes::takeShown().isEmpty());
+    QCOMPARE(jobIds(queue), before);
 }
 
 QTEST_MAIN(TestCupsPrint)
