@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
@@ -37,7 +38,9 @@ QPen pen(const QPainter &canvas, qreal width, const QColor &color)
     QPen result(color);
     result.setStyle(Qt::SolidLine);
     result.setCapStyle(Qt::FlatCap);
-    if (width * pixelsPerUnit(canvas) < 1.0) {
+    const QPaintEngine *engine = canvas.paintEngine();
+    const bool pdf = engine && engine->type() == QPaintEngine::Pdf;
+    if (!pdf && width * pixelsPerUnit(canvas) < 1.0) {
         result.setCosmetic(true);
         result.setWidthF(1.0);
     } else {

@@ -26,9 +26,10 @@ QFont pageFont(const QString &family, qreal points, bool bold = false, bool ital
 // the screen, so it counts as the screen at actual size.
 qreal pixelsPerUnit(const QPainter &canvas);
 
-// A solid pen `width` page units wide that never comes out thinner than one
-// device pixel: where it would, it becomes a cosmetic one-pixel pen, the
-// thinnest line the device draws.
+// A solid pen `width` page units wide. On a PDF it is exactly that wide: the
+// file keeps any width, and whatever renders it draws at least the thinnest
+// line it can. On a device of pixels it never comes out thinner than one
+// pixel: where it would, it becomes a cosmetic one-pixel pen.
 QPen pen(const QPainter &canvas, qreal width, const QColor &color = Qt::black);
 
 } // namespace PageCanvas

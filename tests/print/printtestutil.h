@@ -8,14 +8,20 @@
 #include "print/print.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace printtest {
@@ -148,6 +154,107 @@ inline QString lineAt(const QList<Word> &words, qreal y, int page = 1, qreal fro
         if (w.page == page && qAbs(w.mm.top() - y) < 0.5 && w.mm.left() >= fromX - 0.5)
             parts.append(w.text);
     return parts.join(QLatin1Char(' '));
+}
+
+// One stroked line of a PDF page as the file states it.
+struct Stroke
+{
+    int page = 0;  // 1-based
+    qreal width{}; // in millimetres on the sheet
+    QPointF from;  // millimetres from the sheet's top-left corner
+    QPointF to;
+};
+
+// The straight lines stroked on each page of a PDF, read from its content
+// streams: enough of the format for what our pages draw (paths of lines,
+// transformations, line widths), not a general reader.
+inline QList<Stroke> pdfStrokes(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QMap<int, QByteArray> streams;
+    QList<std::pair<int, qreal>> pages; // content object, sheet height in points
+    static const QRegularExpression object(QStringLiteral("(\\d+) 0 obj(.*?)endobj"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const QString text = QString::fromLatin1(bytes);
+    for (auto it = object.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        const QString body = match.captured(2);
+        const qsizetype start = body.indexOf(QLatin1String("stream"));
+        const QString dictionary = start < 0 ? body : body.left(start);
+        if (start >= 0) {
+            qsizetype from = start + 6;
+            if (body.mid(from, 2) == QLatin1String("\r\n"))
+                from += 2;
+            else if (body.at(from) == QLatin1Char('\n'))
+                ++from;
+            QByteArray data = body.mid(from, body.lastIndexOf(QLatin1String("endstream")) - from).toLatin1();
+            if (dictionary.contains(QLatin1String("/FlateDecode"))) {
+                // qUncompress wants the expected size first; it grows as needed.
+                const quint32 guess = quint32(data.size()) * 8;
+                const char size[4] = {char(guess >> 24), char(guess >> 16), char(guess >> 8), char(guess)};
+                data = qUncompress(QByteArray(size, 4) + data);
+            }
+            streams.insert(match.captured(1).toInt(), data);
+        }
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page\\b"));
+        static const QRegularExpression contents(QStringLiteral("/Contents\\s+(\\d+)\\s+0\\s+R"));
+        static const QRegularExpression box(
+            QStringLiteral("/MediaBox\\s*\\[\\s*\\S+\\s+\\S+\\s+\\S+\\s+(\\S+)\\s*\\]"));
+        if (page.match(dictionary).hasMatch()) {
+            const auto c = contents.match(dictionary);
+            const auto b = box.match(dictionary);
+            if (c.hasMatch())
+                pages.append({c.captured(1).toInt(), b.hasMatch() ? b.captured(1).toDouble() : 842.0});
+        }
+    }
+
+    QList<Stroke> strokes;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const qreal height = pages.at(p).second;
+        const auto toMm = [height](QPointF point) {
+            return QPointF(point.x(), height - point.y()) / kPointsPerMm;
+        };
+        QTransform ctm;
+        qreal width = 1; // in the units of the transformation it is stroked under
+        QList<std::pair<QTransform, qreal>> saved;
+        QList<qreal> operands;
+        QList<QPointF> path;
+        for (const QByteArray &token : streams.value(pages.at(p).first).simplified().split(' ')) {
+            bool number = false;
+            const qreal value = token.toDouble(&number);
+            if (number) {
+                operands.append(value);
+                continue;
+            }
+            if (token == "q") {
+                saved.append({ctm, width});
+            } else if (token == "Q" && !saved.isEmpty()) {
+                std::tie(ctm, width) = saved.takeLast();
+            } else if (token == "cm" && operands.size() >= 6) {
+                const auto o = operands.mid(operands.size() - 6);
+                ctm = QTransform(o[0], o[1], o[2], o[3], o[4], o[5]) * ctm;
+            } else if (token == "w" && !operands.isEmpty()) {
+                width = operands.last();
+            } else if ((token == "m" || token == "l") && operands.size() >= 2) {
+                if (token == "m")
+                    path.clear();
+                path.append(ctm.map(QPointF(operands.at(operands.size() - 2), operands.last())));
+            } else if (token == "S") {
+                const qreal points = width * std::sqrt(std::abs(ctm.determinant()));
+                for (qsizetype i = 1; i < path.size(); ++i)
+                    strokes.append(
+                        {int(p) + 1, points / kPointsPerMm, toMm(path.at(i - 1)), toMm(path.at(i))});
+                path.clear();
+            } else if (token == "n" || token == "f" || token == "B" || token == "re") {
+                path.clear();
+            }
+            operands.clear();
+        }
+    }
+    return strokes;
 }
 
 } // namespace printtest

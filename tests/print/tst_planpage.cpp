@@ -22,6 +22,7 @@ private slots:
     void cleanup();
     void emptyListsGeometry();
     void rules();
+    void ruleWidthsInPdf();
     void blockHeights_data();
     void blockHeights();
     void croatianTextComesBack();
@@ -180,6 +181,37 @@ void TestPlanPage::rules()
         QVERIFY2(column(y), qPrintable(QString::number(y)));
     QVERIFY(!column(440));
     QVERIFY(!column(1800));
+}
+
+// A PDF holds any width: header and footer rules are written 0.01 mm wide,
+// table lines 0.02 mm, not widened to a dot of some device.
+void TestPlanPage::ruleWidthsInPdf()
+{
+    auto t = topic(QStringLiteral("Razlomci"));
+    const QList<Stroke> strokes = pdfStrokes(writePdf(*t));
+    const qreal header = 10 + lineHeightMm(QStringLiteral("Times New Roman"), 12, true);
+    const qreal footer = 277 - lineHeightMm(QStringLiteral("Times New Roman"), 8, true);
+    int rules = 0;
+    int tableLines = 0;
+    for (const Stroke &s : strokes) {
+        const QString where = QStringLiteral("(%1, %2)-(%3, %4): %5 mm")
+                                  .arg(s.from.x())
+                                  .arg(s.from.y())
+                                  .arg(s.to.x())
+                                  .arg(s.to.y())
+                                  .arg(s.width);
+        QCOMPARE(s.page, 1);
+        const bool rule = qAbs(s.from.y() - header) < 0.1 || qAbs(s.from.y() - footer) < 0.1;
+        if (rule) {
+            ++rules;
+            QVERIFY2(qAbs(s.from.x() - 20) < 0.01 && qAbs(s.to.x() - 190) < 0.01, qPrintable(where));
+        } else {
+            ++tableLines;
+        }
+        QVERIFY2(qAbs(s.width - (rule ? 0.01 : 0.02)) < 0.0005, qPrintable(where));
+    }
+    QCOMPARE(rules, 2);
+    QVERIFY(tableLines >= 7); // two rules, four separators, the vertical rule
 }
 
 void TestPlanPage::blockHeights_data()
