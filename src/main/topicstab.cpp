@@ -247,10 +247,12 @@ void TMainForm::BitBtn9Click()
 }
 
 // Refills the print list from the selected rows, top to bottom; false when
-// nothing is selected (the list is then left empty).
+// nothing is selected (the list is then left empty). While a print run takes
+// input between its pages, both print buttons are ignored: the run keeps its
+// window hidden and its list as they are.
 bool TMainForm::fillPrintList()
 {
-    if (!m_printForm)
+    if (!m_printForm || m_printForm->isBusy())
         return false;
     m_printForm->PrintList.clear();
     for (Node row : TemeTree->selectedNodes())

@@ -170,6 +170,11 @@ void TPrintForm::FormShow()
     RunPages();
 }
 
+bool TPrintForm::isBusy() const
+{
+    return PP1->state() != PrintPreview::State::Ready;
+}
+
 void TPrintForm::BitBtn2Click()
 {
     if (PP1->state() != PrintPreview::State::Ready || PrintList.isEmpty())

@@ -46,6 +46,8 @@ public:
 
     // The print run; the main window calls it too, for printing at once.
     void BitBtn2Click();
+    // True while a run is drawing its pages; print requests are then ignored.
+    bool isBusy() const;
     // Writes the same pages as one PDF file chosen by the user.
     void SavePdfClick();
 
