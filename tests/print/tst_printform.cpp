@@ -261,14 +261,22 @@ void TestPrintForm::printErrors()
     QCOMPARE(Boxes::takeShown().size(), 1);
 }
 
-// While a run goes on the window takes events; topics changed or deleted
-// meanwhile, and presses of the print buttons, do not disturb it.
+// While a run goes on the window takes events; presses of the print buttons
+// then are ignored, and topics changed or deleted meanwhile do not disturb it.
 void TestPrintForm::runKeepsItsTopics()
 {
     auto topics = std::make_unique<Topics>();
     for (const char *title : {"Alfa", "Beta", "Gama"})
         topics->add(topic(QString::fromLatin1(title)));
     TPrintForm form;
+    // A press that got through would show the setup dialog first.
+    m_source.setup = true;
+    form.setSource(&m_source);
+    int setupShown = 0;
+    PrinterSetupDialog::setHook([&](QPrinter &) {
+        ++setupShown;
+        return PrinterSetupDialog::Answer{false, QString()};
+    });
     topics->fill(form.PrintList);
 
     const QString file = m_dir.filePath(QStringLiteral("run.pdf"));
@@ -280,18 +288,23 @@ void TestPrintForm::runKeepsItsTopics()
         return file;
     });
     bool meddled = false;
+    bool busy = false;
     QTimer::singleShot(0, &form, [&] {
         meddled = true;
+        busy = pp1(form)->state() == PrintPreview::State::Printing;
+        // Pressed with the list still full: only the busy component stops them.
+        form.BitBtn2Click(); // no setup dialog, no second job
+        form.SavePdfClick(); // no second file dialog
         topics->owned.front()->Naziv = "Izmijenjeno";
         topics.reset(); // every topic deleted
         form.PrintList.clear();
-        form.BitBtn2Click(); // busy: ignored, no error about the missing printer
-        form.SavePdfClick(); // busy: ignored, no second file dialog
     });
     form.SavePdfClick();
 
     QVERIFY(meddled);
+    QVERIFY(busy);
     QCOMPARE(asked, 1);
+    QCOMPARE(setupShown, 0);
     QVERIFY(suggested.endsWith(QStringLiteral("/Mjesečni planovi.pdf")));
     QVERIFY(Boxes::takeShown().isEmpty());
     QCOMPARE(pdfPages(file), 3);
