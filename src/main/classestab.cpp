@@ -16,18 +16,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace {
 
 const QSize kTabDesign(558, 285);
 const QSize kGroupDesign(340, 129);
 
+// A one-line edit for a stored value: it takes the value whole, however long
+// (a line edit cuts at 32767 characters unless told otherwise), and keeps to
+// the input rule.
+QLineEdit *valueEdit(QWidget *parent, const char *objectName, const QString &caption)
+{
+    auto *edit = new QLineEdit(parent);
+    Ui::name(edit, objectName, caption);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    installTextGuard(edit, storableTextProblem);
+    return edit;
+}
+
 // A one-line edit with its label three pixels to the left, as the group's
 // labelled edits are drawn.
 QLineEdit *labelledEdit(QWidget *parent, const char *objectName, const QString &caption, const QRect &rect)
 {
-    auto *edit = new QLineEdit(parent);
-    Ui::name(edit, objectName, caption);
-    installTextGuard(edit, storableTextProblem);
+    QLineEdit *edit = valueEdit(parent, objectName, caption);
     Anchors::place(edit, rect, kGroupDesign);
     auto *label = new QLabel(caption, parent);
     label->setBuddy(edit);
@@ -88,9 +100,7 @@ void TMainForm::buildClassesTab()
     Anchors::place(RazrediTree, QRect(13, 34, 184, 242), kTabDesign,
                    Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
 
-    PredmetNaziv = new QLineEdit(tab);
-    Ui::name(PredmetNaziv, "PredmetNaziv", QStringLiteral("Naziv predmeta:"));
-    installTextGuard(PredmetNaziv, storableTextProblem);
+    PredmetNaziv = valueEdit(tab, "PredmetNaziv", QStringLiteral("Naziv predmeta:"));
     Anchors::place(PredmetNaziv, QRect(211, 34, 178, 21), kTabDesign);
     auto *subjectLabel = new QLabel(QStringLiteral("Naziv predmeta:"), tab);
     subjectLabel->setFont(labelFont);

@@ -12,6 +12,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 // The editor's text as the user sees it. Not toPlainText(): that turns
@@ -81,6 +83,7 @@ bool NodeList::editNode(Node node, int column)
         auto *edit = new QLineEdit(viewport());
         edit->setFrame(false);
         edit->setTextMargins(NodeListDelegate::kMarginH - 2, 0, 0, 0); // QLineEdit keeps 2 pixels itself
+        edit->setMaxLength(std::numeric_limits<int>::max());           // the whole value, however long
         edit->setText(text);
         edit->selectAll();
         installTextGuard(edit, m_textGuard);
