@@ -45,7 +45,7 @@ struct DataFileSnapshot
 {
     const RazredList *razredi = nullptr;
     const TemaList *teme = nullptr;
-    bool planBlock = false; // entries up to PREDMET: some collection is not empty
+    bool planBlock = false; // the entries up to and including PREDMET
     QByteArray predmetNaziv;
     std::optional<QByteArray> printer; // the selected printer entry, if any
     bool printSettings = false;

@@ -89,7 +89,12 @@ void TMainForm::WriteDataFile(const QString &path)
     DataFileSnapshot snapshot;
     snapshot.razredi = Razredi.get();
     snapshot.teme = Teme.get();
-    snapshot.planBlock = !Predmeti->isEmpty() || !Razredi->isEmpty() || !Teme->isEmpty();
+    // The subject is written only inside the plan block, which a first start
+    // without a file would leave out: a subject typed then would be lost. A
+    // file that was read always has its block (Predmeti is never empty then),
+    // so this changes nothing for it.
+    snapshot.planBlock =
+        !Predmeti->isEmpty() || !Razredi->isEmpty() || !Teme->isEmpty() || !PredmetNaziv->text().isEmpty();
     snapshot.predmetNaziv = Win1250::fromUnicode(PredmetNaziv->text());
     if (Pisaci->currentIndex() >= 0)
         snapshot.printer = Win1250::fromUnicode(Pisaci->currentText());

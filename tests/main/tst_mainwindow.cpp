@@ -66,7 +66,7 @@ private slots:
     void firstStartShowsEmptyWindowAndWritesThreeLines();
     void plansComeBackByteForByte();
     void everyWayOfClosingSavesAlike();
-    void subjectAloneIsNotWrittenOnFirstStart();
+    void subjectTypedOnFirstStartComesBack();
     void printerFromFileIsLookedUpIgnoringCase_data();
     void printerFromFileIsLookedUpIgnoringCase();
     void noPrintersMeansNoPrinterEntry();
@@ -137,22 +137,23 @@ void TestMainWindow::everyWayOfClosingSavesAlike()
                                 "imi\xe6</UCITELJ>"));
 }
 
-void TestMainWindow::subjectAloneIsNotWrittenOnFirstStart()
+void TestMainWindow::subjectTypedOnFirstStartComesBack()
 {
     MainFixture fixture;
     TMainForm *form = fixture.start();
-    form->PredmetNaziv->setText(QStringLiteral("Matematika"));
-    form->Ucitelj->setText(QStringLiteral("Ivo"));
-    form->Podnaslov->setText(QStringLiteral("OŠ Centar"));
+    QTest::keyClicks(form->PredmetNaziv, QStringLiteral("Matematika"));
+    QTest::keyClicks(form->Ucitelj, QStringLiteral("Ivo"));
     form = fixture.restart();
-    QVERIFY(!fixture.readData().contains("PREDMET"));
-    QVERIFY(form->PredmetNaziv->text().isEmpty());
+    const QByteArray written =
+        "<RAZREDI>\r\n</RAZREDI>\r\n<TEME>\r\n</TEME>\r\n<PREDMET>Matematika</PREDMET>\r\n"
+        "<PRINTER>Zbornica</PRINTER>\r\n<PSETTINGS>0</PSETTINGS>\r\n"
+        "<UCITELJ>Ivo</UCITELJ>\r\n<PODNASLOV></PODNASLOV>\r\n";
+    QCOMPARE(fixture.readData(), written);
+    QCOMPARE(form->PredmetNaziv->text(), QStringLiteral("Matematika"));
     QCOMPARE(form->Ucitelj->text(), QStringLiteral("Ivo"));
-    QCOMPARE(form->Podnaslov->text(), QStringLiteral("OŠ Centar"));
-    // Once a file has been read, the plan block is written even when empty.
+    // From then on the file comes back as it was read, like any other.
     fixture.stop();
-    QVERIFY(fixture.readData().startsWith(
-        "<RAZREDI>\r\n</RAZREDI>\r\n<TEME>\r\n</TEME>\r\n<PREDMET></PREDMET>\r\n"));
+    QCOMPARE(fixture.readData(), written);
 }
 
 void TestMainWindow::printerFromFileIsLookedUpIgnoringCase_data()
