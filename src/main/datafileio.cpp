@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "data/datafile.h"
+#include "data/storabletext.h"
 #include "data/win1250.h"
 #include "platform/boxes.h"
 #include "platform/nodelist.h"
@@ -96,7 +97,10 @@ void TMainForm::WriteDataFile(const QString &path)
     snapshot.planBlock =
         !Predmeti->isEmpty() || !Razredi->isEmpty() || !Teme->isEmpty() || !PredmetNaziv->text().isEmpty();
     snapshot.predmetNaziv = Win1250::fromUnicode(PredmetNaziv->text());
-    if (Pisaci->currentIndex() >= 0)
+    // A name the file cannot hold would come back as another name, or break
+    // the file, and never be found again: it is left out as if none were
+    // chosen, and the next start takes the default printer.
+    if (Pisaci->currentIndex() >= 0 && storableTextProblem(Pisaci->currentText()).isEmpty())
         snapshot.printer = Win1250::fromUnicode(Pisaci->currentText());
     snapshot.printSettings = PrintSettings->isChecked();
     snapshot.ucitelj = Win1250::fromUnicode(Ucitelj->text());

@@ -70,6 +70,8 @@ private slots:
     void printerFromFileIsLookedUpIgnoringCase_data();
     void printerFromFileIsLookedUpIgnoringCase();
     void noPrintersMeansNoPrinterEntry();
+    void printerTheFileCannotHoldIsLeftOut_data();
+    void printerTheFileCannotHoldIsLeftOut();
     void unreadableFileIsReportedAndLeftAlone();
     void failedSaveIsReported();
     void linkLabelLooksAndClicks();
@@ -188,6 +190,29 @@ void TestMainWindow::noPrintersMeansNoPrinterEntry()
     QCOMPARE(form->Pisaci->currentIndex(), -1);
     fixture.stop();
     QVERIFY(!fixture.readData().contains("PRINTER"));
+}
+
+void TestMainWindow::printerTheFileCannotHoldIsLeftOut_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::newRow("outside the code page") << QStringLiteral("Laser → ured");
+    QTest::newRow("a tag of the file") << QStringLiteral("Ured<PRINTER>");
+}
+
+// Written, it would come back as another name (or break the file) and not be
+// found: such a printer is left out, as if none were chosen.
+void TestMainWindow::printerTheFileCannotHoldIsLeftOut()
+{
+    QFETCH(QString, printer);
+    MainFixture fixture({QStringLiteral("Ured"), printer}, 1);
+    TMainForm *form = fixture.start();
+    QCOMPARE(form->Pisaci->currentText(), printer);
+    form = fixture.restart();
+    QCOMPARE(fixture.readData(), kSmallest);
+    QCOMPARE(form->Pisaci->currentText(), printer); // the default again
+    fixture.stop();
+    QVERIFY(!fixture.readData().contains("PRINTER"));
+    QVERIFY(Boxes::takeShown().isEmpty());
 }
 
 void TestMainWindow::unreadableFileIsReportedAndLeftAlone()
