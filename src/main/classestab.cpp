@@ -1,6 +1,5 @@
 #include "main.h"
 
-#include "data/storabletext.h"
 #include "data/win1250.h"
 #include "platform/anchors.h"
 #include "platform/boxes.h"
@@ -31,7 +30,7 @@ QLineEdit *valueEdit(QWidget *parent, const char *objectName, const QString &cap
     auto *edit = new QLineEdit(parent);
     Ui::name(edit, objectName, caption);
     edit->setMaxLength(std::numeric_limits<int>::max());
-    installTextGuard(edit, storableTextProblem);
+    installTextGuard(edit, Ui::storableTextGuard());
     return edit;
 }
 
@@ -93,7 +92,7 @@ void TMainForm::buildClassesTab()
     RazrediTree->setMultiSelect(false);
     RazrediTree->setClickToEdit(NodeList::ClickToEdit::FocusedRow, 500);
     RazrediTree->setStoreOnFocusOut(true);
-    RazrediTree->setTextGuard(storableTextProblem);
+    RazrediTree->setTextGuard(Ui::storableTextGuard());
     RazrediTree->OnInitNode = [this](Node n) { RazrediTreeInitNode(n); };
     RazrediTree->OnGetText = [this](Node n, int c, QString &text) { RazrediTreeGetText(n, c, text); };
     RazrediTree->OnNewText = [this](Node n, int c, const QString &text) { RazrediTreeNewText(n, c, text); };

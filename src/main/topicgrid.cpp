@@ -1,7 +1,6 @@
 #include "main.h"
 
 #include "data/integer.h"
-#include "data/storabletext.h"
 #include "data/win1250.h"
 #include "platform/anchors.h"
 #include "platform/nodelist.h"
@@ -87,7 +86,7 @@ void TMainForm::buildTopicGrid()
     TemaTree->setVariableNodeHeight(true);
     TemaTree->setClickToEdit(NodeList::ClickToEdit::SelectedRow, 500);
     TemaTree->setStoreOnFocusOut(false);
-    TemaTree->setTextGuard(storableTextProblem);
+    TemaTree->setTextGuard(Ui::storableTextGuard());
     TemaTree->OnGetText = [this](Node n, int c, QString &text) { TemaTreeGetText(n, c, text); };
     TemaTree->OnEditing = [this](Node n, int c, bool &allowed) { TemaTreeEditing(n, c, allowed); };
     TemaTree->OnNewText = [this](Node n, int c, const QString &text) { TemaTreeNewText(n, c, text); };

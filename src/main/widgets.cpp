@@ -1,5 +1,7 @@
 #include "widgets.h"
 
+#include "data/storabletext.h"
+
 #include <QIcon>
 #include <QPushButton>
 
@@ -28,6 +30,16 @@ void name(QWidget *widget, const char *objectName, const QString &accessibleName
 {
     widget->setObjectName(QString::fromLatin1(objectName));
     widget->setAccessibleName(accessibleName);
+}
+
+TextGuard storableTextGuard()
+{
+    TextGuard guard;
+    guard.problem = [](const QString &given, const QString &edited, bool oneLine) {
+        return storableChangeProblem(given, edited, oneLine ? TextLines::One : TextLines::Many);
+    };
+    guard.oneLine = joinedLines;
+    return guard;
 }
 
 } // namespace Ui

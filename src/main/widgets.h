@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/textguard.h"
+
 #include <QFont>
 #include <QString>
 
@@ -16,5 +18,8 @@ QFont font(const QString &family, int pixelHeight, bool bold = false);
 QPushButton *pictureButton(QWidget *parent, const char *objectName, const QString &icon, const QString &hint);
 // Names a control for tests and for screen readers.
 void name(QWidget *widget, const char *objectName, const QString &accessibleName);
+// The input rule of every field that holds a stored value: only what the
+// data file can hold, and one line in a one-line field.
+TextGuard storableTextGuard();
 
 } // namespace Ui

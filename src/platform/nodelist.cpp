@@ -188,7 +188,7 @@ void NodeList::setStoreOnFocusOut(bool store)
     m_storeOnFocusOut = store;
 }
 
-void NodeList::setTextGuard(std::function<QString(const QString &)> guard)
+void NodeList::setTextGuard(TextGuard guard)
 {
     m_textGuard = std::move(guard);
 }

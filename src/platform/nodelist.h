@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textguard.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -85,9 +87,9 @@ public:
     // Whether an open editor stores a changed text when the input focus moves
     // to another control (a click on another row of this list always stores).
     void setStoreOnFocusOut(bool store);
-    // Text an editor may not take: returns the reason, or an empty string.
-    // The editor refuses such input as it is typed and shows the reason.
-    void setTextGuard(std::function<QString(const QString &)> guard);
+    // The rule every editor keeps to (see textguard.h): it refuses input the
+    // rule does not allow as it is typed and shows the reason.
+    void setTextGuard(TextGuard guard);
 
     // --- rows
     // Rows added in between reach the view as one insertion; nestable.
@@ -228,7 +230,7 @@ private:
     };
     Edit m_edit;
     bool m_storeOnFocusOut = false;
-    std::function<QString(const QString &)> m_textGuard;
+    TextGuard m_textGuard;
 
     friend class NodeListDelegate;
 };

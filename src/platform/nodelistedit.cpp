@@ -9,25 +9,19 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <limits>
 
 namespace {
 
-// The editor's text as the user sees it. Not toPlainText(): that turns
-// no-break spaces into spaces, which would be a change nobody made.
+// The editor's text as the user sees it.
 QString editorText(QWidget *editor)
 {
     if (auto *line = qobject_cast<QLineEdit *>(editor))
         return line->text();
-    if (auto *plain = qobject_cast<QPlainTextEdit *>(editor)) {
-        QString text = plain->document()->toRawText();
-        text.replace(QChar::ParagraphSeparator, u'\n');
-        text.replace(QChar::LineSeparator, u'\n');
-        return text;
-    }
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(editor))
+        return plainEditorText(plain);
     return {};
 }
 

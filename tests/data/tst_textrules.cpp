@@ -17,6 +17,10 @@ private slots:
     void win1250Letters();
     void storableText_data();
     void storableText();
+    void storableChange_data();
+    void storableChange();
+    void joinedLines_data();
+    void joinedLines();
     void duplicateTemaSharesNothing();
 };
 
@@ -113,6 +117,78 @@ void TestTextRules::storableText()
         QVERIFY2(reason.isEmpty(), qPrintable(reason));
     else
         QVERIFY2(reason.contains(problem), qPrintable(reason));
+}
+
+void TestTextRules::storableChange_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<bool>("oneLine");
+    QTest::addColumn<QString>("problem"); // a part of the reason; empty when the change may be kept
+
+    QTest::newRow("typed tag") << ""
+                               << "<TEMA>" << false << "<TEMA>";
+    QTest::newRow("added to a value holding a tag") << "a<TEMA>b"
+                                                    << "a<TEMA>bc" << false << "";
+    QTest::newRow("a second copy of that tag") << "a<TEMA>"
+                                               << "a<TEMA>b<TEMA>" << false << "<TEMA>";
+    QTest::newRow("another tag beside it") << "a<TEMA>"
+                                           << "a<TEMA></TEMA>" << false << "</TEMA>";
+    QTest::newRow("tag made by deleting") << "<TE-MA>"
+                                          << "<TEMA>" << false << "<TEMA>";
+    QTest::newRow("that tag removed") << "a<TEMA>b"
+                                      << "ab" << false << "";
+    QTest::newRow("character outside the code page") << "a"
+                                                     << "a\u0436" << false << "„\u0436“";
+    QTest::newRow("line break in a list") << "a"
+                                          << "a\nb\r\nc" << false << "";
+    QTest::newRow("line break in one line") << "a"
+                                            << "a\nb" << true << "prijelom retka";
+    QTest::newRow("line separator in one line") << "a"
+                                                << "a\u2028" << true << "prijelom retka";
+    QTest::newRow("break read from the file stays") << "a\r\nb"
+                                                    << "a\r\nbc" << true << "";
+    QTest::newRow("but takes no other break") << "a\r\nb"
+                                              << "a\r\nb\n"
+                                              << true << "prijelom retka";
+}
+
+// A change is judged by what it brings in, so a value read from the file that
+// already breaks the rule can be edited, and nothing more can be added.
+void TestTextRules::storableChange()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, edited);
+    QFETCH(bool, oneLine);
+    QFETCH(QString, problem);
+    const QString reason = storableChangeProblem(given, edited, oneLine ? TextLines::One : TextLines::Many);
+    if (problem.isEmpty())
+        QVERIFY2(reason.isEmpty(), qPrintable(reason));
+    else
+        QVERIFY2(reason.contains(problem), qPrintable(reason));
+}
+
+void TestTextRules::joinedLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("no break") << "a\tb c"
+                              << "a\tb c";
+    QTest::newRow("CR LF") << "a\r\nb"
+                           << "a b";
+    QTest::newRow("a run of breaks") << "a\r\n\r\n\n\rb"
+                                     << "a b";
+    QTest::newRow("every kind") << "a\nb\rc\u000bd\u000ce\u0085f\u2028g\u2029h"
+                                << "a b c d e f g h";
+    QTest::newRow("at both ends") << "\r\na\n"
+                                  << " a ";
+}
+
+void TestTextRules::joinedLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, joined);
+    QCOMPARE(::joinedLines(text), joined);
 }
 
 void TestTextRules::duplicateTemaSharesNothing()

@@ -593,9 +593,11 @@ void TestNodeList::textGuardRefusesInput()
     Fixture f;
     const Node line = f.add(QStringLiteral("a"));
     const Node lines = f.add(QStringLiteral("b"), true);
-    f.list->setTextGuard([](const QString &text) {
+    TextGuard guard;
+    guard.problem = [](const QString &, const QString &text, bool) {
         return text.contains(u'#') ? QStringLiteral("Znak # se ne može spremiti.") : QString();
-    });
+    };
+    f.list->setTextGuard(guard);
     QVERIFY(f.show());
     for (const Node node : {line, lines}) {
         QVERIFY(f.list->editNode(node, 0));
