@@ -29,10 +29,18 @@ bool intercept(Boxes::Shown::Kind kind, const QString &text)
     return true;
 }
 
+// The texts name the user's own titles and files, which may hold "<": a box
+// left to guess would take such text for markup.
+void showPlainText(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
-    box.exec();
+    showPlainText(box);
 }
 
 } // namespace
@@ -64,7 +72,7 @@ bool confirm(QWidget *parent, const QString &text)
     QPushButton *no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    box.exec();
+    showPlainText(box);
     return box.clickedButton() == yes;
 }
 
