@@ -291,15 +291,22 @@ void TestTopicGrid::rowHeightsFollowRefillAndResizeOnly()
     QVERIFY(grown > 60);
     QCOMPARE(grid->nodeHeight(grid->nodeAt(RowBrSati)), 20);
 
-    // Narrower value column: long lines wrap, the row grows again.
-    m_form->TemaTreeNewText(grid->nodeAt(RowKeywords), 1,
-                            QString(40, QLatin1Char('w')).append(QStringLiteral(" kraj")));
+    // Narrower value column: the lines wrap more and the row is measured
+    // again, to the height a fresh fill at that width gives it.
+    QString words;
+    for (int i = 0; i < 40; ++i)
+        words += QStringLiteral("riječ ");
+    m_form->TemaTreeNewText(grid->nodeAt(RowKeywords), 1, words);
     m_form->ShowTopicProperties(m_topic);
     const int before = grid->nodeHeight(grid->nodeAt(RowKeywords));
+    QVERIFY(before > 60);
     grid->header()->resizeSection(1, 200);
     m_form->resize(m_form->width() - 150, m_form->height());
     QCoreApplication::processEvents();
-    QVERIFY(grid->nodeHeight(grid->nodeAt(RowKeywords)) >= before);
+    const int after = grid->nodeHeight(grid->nodeAt(RowKeywords));
+    QVERIFY2(after > before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+    m_form->ShowTopicProperties(m_topic);
+    QCOMPARE(grid->nodeHeight(grid->nodeAt(RowKeywords)), after);
 }
 
 QTEST_MAIN(TestTopicGrid)
