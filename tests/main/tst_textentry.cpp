@@ -1,5 +1,5 @@
 // What a teacher writes is kept exactly as written, in every field that
-// holds it, and shown exactly as written wherever it appears.
+// holds it, whatever the field held before and however the text came in.
 
 #include "main/main.h"
 #include "platform/nodelist.h"
