@@ -9,6 +9,7 @@
 #include "platform/printsetup.h"
 #include "platform/urlopener.h"
 #include "print/print.h"
+#include "print/publisher.h"
 #include "support/mainfixture.h"
 
 #include <QComboBox>
@@ -52,6 +53,31 @@ QString titles(const QList<const tema *> &topics)
         out << QString::fromLatin1(t->Naziv);
     return out.join(u'|');
 }
+
+// Notes the topics each time the print window opens, and sends the window
+// back as soon as its modal loop runs.
+class PrintWindowWatch : public QObject
+{
+public:
+    PrintWindowWatch(TPrintForm *form, Seen &seen) : QObject(form), m_form(form), m_seen(seen)
+    {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            m_seen.previews << titles(m_form->PrintList);
+            QMetaObject::invokeMethod(m_form, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    TPrintForm *m_form;
+    Seen &m_seen;
+};
 
 // A list's rows: [selected], * focused.
 QString rows(NodeList *list)
@@ -139,7 +165,7 @@ void TestControls::cleanup()
 
 void TestControls::eachControlDoesItsOwnThing_data()
 {
-    const QString url = QStringLiteral("opened=https://www.brezovac-ucila.example");
+    const QString url = QStringLiteral("opened=https://") + QString::fromUtf8(kPublisherUrl);
     QTest::addColumn<QString>("control");
     QTest::addColumn<QStringList>("effect");
 
@@ -196,27 +222,7 @@ void TestControls::eachControlDoesItsOwnThing()
         seen.setups << titles(printForm->PrintList);
         return PrinterSetupDialog::Answer{};
     });
-    class PreviewWatch : public QObject
-    {
-    public:
-        PreviewWatch(TPrintForm *form, Seen &seen) : QObject(form), m_form(form), m_seen(seen)
-        {
-            form->installEventFilter(this);
-        }
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Show) {
-                m_seen.previews << titles(m_form->PrintList);
-                QMetaObject::invokeMethod(m_form, &QDialog::reject, Qt::QueuedConnection);
-            }
-            return false;
-        }
-
-    private:
-        TPrintForm *m_form;
-        Seen &m_seen;
-    };
-    new PreviewWatch(printForm, seen);
+    new PrintWindowWatch(printForm, seen);
 
     clickTab(form, form->TabSheet2);
     clickRow(form->RazrediTree, 1);
