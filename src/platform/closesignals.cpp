@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
@@ -13,9 +14,13 @@ int g_pipe[2] = {-1, -1};
 
 void onSignal(int)
 {
+    // The interrupted code may be about to read errno; a failed write (a full
+    // pipe, which already carries a wake-up) must not change it.
+    const int savedErrno = errno;
     const char byte = 1;
-    // Only async-signal-safe calls here; a full pipe already carries a wake-up.
+    // Only async-signal-safe calls here.
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 } // namespace
