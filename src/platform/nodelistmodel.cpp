@@ -141,17 +141,18 @@ int NodeListModel::rowHeight(int row)
 {
     if (!m_variableHeight)
         return m_defaultHeight;
-    Row &r = m_rows[row];
-    if (!r.measured) {
-        r.measured = true; // before the call: a handler that asks for the height gets the start value
-        int height = r.height;
-        if (m_list->OnMeasureItem)
-            m_list->OnMeasureItem(nodeAt(row), height);
-        // The handler may have cleared the list meanwhile.
-        if (row < m_rows.size())
-            m_rows[row].height = qMax(1, height);
-    }
-    return m_rows[row].height;
+    if (m_rows[row].measured)
+        return m_rows[row].height;
+    m_rows[row].measured = true; // before the call: a handler that asks for the height gets the start value
+    const Node node = nodeAt(row);
+    int height = m_rows[row].height;
+    if (m_list->OnMeasureItem)
+        m_list->OnMeasureItem(node, height);
+    height = qMax(1, height);
+    // The handler may have removed rows, this one included: find it again.
+    if (const int now = rowOf(node); now >= 0)
+        m_rows[now].height = height;
+    return height;
 }
 
 void NodeListModel::setRowHeight(int row, int height)
@@ -243,7 +244,7 @@ void NodeListModel::removeRange(int first, int last)
 void NodeListModel::clearRows()
 {
     beginResetModel();
-    m_rows.clear();
+    m_rows = {}; // gives the memory back: a cleared list may have held thousands of rows
     m_rowOf.clear();
     m_indexedUpTo = 0;
     m_shown = 0;

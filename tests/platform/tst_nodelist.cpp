@@ -111,6 +111,8 @@ private slots:
     void clicksAndKeysFocusAndSelect();
     void reinitKeepsFocusAndSelection();
     void heightsAskedOnAddAndResizeNotOnEdit();
+    void measureHandlerMayRemoveRows_data();
+    void measureHandlerMayRemoveRows();
     void enterStoresOnlyAChange();
     void escapeDiscards();
     void multiLineEnterAddsLineCtrlEnterCommits_data();
@@ -413,6 +415,40 @@ void TestNodeList::heightsAskedOnAddAndResizeNotOnEdit()
     QCoreApplication::processEvents();
     f.list->nodeHeight(wrapped);
     QVERIFY(f.measured.isEmpty());
+}
+
+void TestNodeList::measureHandlerMayRemoveRows_data()
+{
+    QTest::addColumn<bool>("clearAll");
+    QTest::newRow("list cleared") << true;
+    QTest::newRow("row above deleted") << false;
+}
+
+void TestNodeList::measureHandlerMayRemoveRows()
+{
+    // An owner may rebuild its rows from inside the measure callback; the
+    // height must land on the measured row, never on freed or other rows.
+    QFETCH(bool, clearAll);
+    Fixture f(3);
+    f.list->setVariableNodeHeight(true);
+    const Node first = f.list->nodeAt(0), measured = f.list->nodeAt(1), last = f.list->nodeAt(2);
+    f.list->OnMeasureItem = [&](Node node, int &height) {
+        if (node != measured)
+            return;
+        if (clearAll)
+            f.list->clear();
+        else
+            f.list->deleteNode(first);
+        height = 33;
+    };
+    QCOMPARE(f.list->nodeHeight(measured), 33);
+    if (clearAll) {
+        QCOMPARE(f.list->rootNodeCount(), 0);
+    } else {
+        QCOMPARE(f.list->indexOf(measured), 0);
+        QCOMPARE(f.list->nodeHeight(measured), 33);
+        QCOMPARE(f.list->nodeHeight(last), f.list->defaultNodeHeight());
+    }
 }
 
 void TestNodeList::enterStoresOnlyAChange()
