@@ -84,6 +84,9 @@ public:
     // Never, or `delayMs` 0: no editing by the user.
     enum class ClickToEdit { Never, FocusedRow, SelectedRow };
     void setClickToEdit(ClickToEdit mode, int delayMs);
+    // The row a click has set to be edited once the delay is over; null when
+    // no such edit is waiting.
+    Node pendingClickEdit() const;
     // Whether an open editor stores a changed text when the input focus moves
     // to another control (a click on another row of this list always stores).
     void setStoreOnFocusOut(bool store);

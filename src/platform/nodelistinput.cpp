@@ -136,6 +136,11 @@ bool NodeList::isIncrementalSearching() const
     return m_searching;
 }
 
+Node NodeList::pendingClickEdit() const
+{
+    return m_clickEditTimer->isActive() ? m_clickEditNode : Node();
+}
+
 void NodeList::cancelClickEdit()
 {
     m_clickEditTimer->stop();

@@ -663,24 +663,26 @@ void TestNodeList::clickToEditAfterDelay()
 
     // A first click only picks the row.
     f.click(n1);
-    QTest::qWait(250);
+    QVERIFY(!f.list->pendingClickEdit());
     QVERIFY(!f.list->isEditing());
 
     // On the row picked before, the click edits once the delay is over.
     f.click(n1);
+    QCOMPARE(f.list->pendingClickEdit(), n1);
     QVERIFY(!f.list->isEditing());
     QTRY_VERIFY_WITH_TIMEOUT(f.list->isEditing(), 2000);
     QCOMPARE(f.list->editedNode(), n1);
+    QVERIFY(!f.list->pendingClickEdit());
     f.list->cancelEdit();
 
     // Another key or click within the delay calls it off.
     f.click(n1);
+    QCOMPARE(f.list->pendingClickEdit(), n1);
     QTest::keyClick(f.list, Qt::Key_Shift);
-    QTest::qWait(250);
-    QVERIFY(!f.list->isEditing());
+    QVERIFY(!f.list->pendingClickEdit());
     f.click(n1);
     f.click(n0);
-    QTest::qWait(250);
+    QVERIFY(!f.list->pendingClickEdit());
     QVERIFY(!f.list->isEditing());
 
     // A row that is focused but not selected (or the reverse) does not qualify.
@@ -692,7 +694,7 @@ void TestNodeList::clickToEditAfterDelay()
         f.list->setFocusedNode(n0);
     }
     f.click(n1);
-    QTest::qWait(250);
+    QVERIFY(!f.list->pendingClickEdit());
     QVERIFY(!f.list->isEditing());
 
     // A double click edits at once.
