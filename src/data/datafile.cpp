@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace tagsearch;
 
 namespace {
@@ -241,6 +246,27 @@ QByteArray TemaToXml(const tema &t)
     return out;
 }
 
+namespace {
+
+std::function<void()> &recordBuiltHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void recordBuilt()
+{
+    if (const auto &hook = recordBuiltHook())
+        hook();
+}
+
+} // namespace
+
+void setRecordBuiltHook(std::function<void()> hook)
+{
+    recordBuiltHook() = std::move(hook);
+}
+
 DataFileContent parseDataFile(const QByteArray &bytes)
 {
     // Any line ends read as CR LF, and a NUL ends the text.
@@ -277,12 +303,15 @@ DataFileContent parseDataFile(const QByteArray &bytes)
         auto r = std::make_unique<razred>();
         r->Naziv = tagsearch::content(content, nazivTags()).toByteArray();
         result.razredi.push_back(std::move(r));
+        recordBuilt();
     }
 
     CutText topics(top.content(TemeBlock), "TEMA");
     RepeatedTexts repeated;
-    for (QByteArrayView content = topics.cutNext(); !content.isEmpty(); content = topics.cutNext())
+    for (QByteArrayView content = topics.cutNext(); !content.isEmpty(); content = topics.cutNext()) {
         result.teme.push_back(parseTema(content, &repeated));
+        recordBuilt();
+    }
     return result;
 }
 
@@ -316,23 +345,71 @@ QByteArray serializeDataFile(const DataFileSnapshot &snapshot)
     return out;
 }
 
+QString readFailureMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Datoteku „%1“ nije moguće pročitati: %2").arg(nativePath(path), reason);
+}
+
+QString outOfMemoryReason()
+{
+    return QStringLiteral("za njezin sadržaj nema dovoljno memorije.");
+}
+
+QString systemReason(int errorNumber)
+{
+    switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("nemate dopuštenje da je čitate.");
+    case ENOMEM:
+        return outOfMemoryReason();
+    case EIO:
+        return QStringLiteral("uređaj na kojem se nalazi javlja pogrešku pri čitanju.");
+    case ELOOP:
+        return QStringLiteral("poveznice koje vode do nje kruže u krug.");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("otvoreno je previše datoteka.");
+    default:
+        return QStringLiteral("sustav javlja pogrešku (%1).").arg(qt_error_string(errorNumber));
+    }
+}
+
 FileReadResult readDataFileBytes(const QString &path)
 {
     FileReadResult result;
     if (!QFileInfo::exists(path))
-        return result;
+        return result; // nothing there yet (a link to nothing included)
     result.exists = true;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        result.bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            result.ok = true;
-            return result;
-        }
+    auto fail = [&result, &path](const QString &reason) {
+        result.bytes.clear();
+        result.error = readFailureMessage(path, reason);
+        return result;
+    };
+
+    // Opened without waiting and then looked at, rather than looked at and
+    // then opened: a FIFO or device behind the name must never be read (it
+    // may block or never end) and so never be replaced at exit either.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(systemReason(errno));
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        return fail(folder ? QStringLiteral("na tom je mjestu mapa, a ne datoteka.")
+                           : QStringLiteral("to nije obična datoteka, nego uređaj, cijev ili utičnica."));
     }
-    result.bytes.clear();
-    result.error =
-        QStringLiteral("Datoteku „%1“ nije moguće pročitati: %2").arg(nativePath(path), file.errorString());
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(systemReason(EIO));
+    }
+    result.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("pogreška pri čitanju (%1).").arg(file.errorString()));
+    result.ok = true;
     return result;
 }
 

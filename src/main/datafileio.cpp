@@ -14,18 +14,54 @@
 void TMainForm::LoadDataFile()
 {
     ReadDataFile(m_location.readPath);
+    m_dataLoaded = true;
 }
 
 void TMainForm::SaveDataFile()
 {
-    // A file we could not read may still hold a year of plans: never replace
-    // it with what this run had (which did not include it).
-    if (m_readFailed)
+    // A file we could not read (or never came to read, start-up having
+    // failed before) may still hold a year of plans: never replace it with
+    // what this run had (which did not include it).
+    if (m_readFailed || !m_dataLoaded)
         return;
     WriteDataFile(dataFilePath());
 }
 
 void TMainForm::ReadDataFile(const QString &path)
+{
+    // Running out of memory, while reading or while building the records,
+    // or any other failure ends the read as an unreadable file does: the
+    // file is named, nothing of it is kept, and it is not replaced at exit.
+    QString reason;
+    try {
+        readAndShowDataFile(path);
+        return;
+    } catch (const std::bad_alloc &) {
+        reason = outOfMemoryReason();
+    } catch (const std::exception &e) {
+        reason = QStringLiteral("neočekivana pogreška (%1).").arg(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        reason = QStringLiteral("neočekivana pogreška.");
+    }
+    TemaTree->clear();
+    TemeTree->clear();
+    m_gridTopic = nullptr;
+    Predmeti->clear();
+    Teme->clear();
+    Razredi->clear();
+    RazrediFilter->clear(); // it may already list classes of the file
+    readFailed(readFailureMessage(path, reason));
+}
+
+void TMainForm::readFailed(const QString &message)
+{
+    // Before the box: a signal while it is open ends the run without a save.
+    m_readFailed = true;
+    Boxes::error(this, message + QStringLiteral("\n\nPodaci se pri izlasku neće spremiti u tu datoteku, "
+                                                "kako se ne bi izgubio njezin sadržaj."));
+}
+
+void TMainForm::readAndShowDataFile(const QString &path)
 {
     FileReadResult file = readDataFileBytes(path);
     if (!file.exists)
@@ -39,10 +75,7 @@ void TMainForm::ReadDataFile(const QString &path)
     Razredi->clear();
 
     if (!file.ok) {
-        m_readFailed = true;
-        Boxes::error(this,
-                     file.error + QStringLiteral("\n\nPodaci se pri izlasku neće spremiti u tu datoteku, "
-                                                 "kako se ne bi izgubio njezin sadržaj."));
+        readFailed(file.error);
         return;
     }
 

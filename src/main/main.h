@@ -160,6 +160,8 @@ private:
     void buildTopicGrid();
     void buildClassesTab();
     void fillPrinterList();
+    void readAndShowDataFile(const QString &path);
+    void readFailed(const QString &message);
     tema *topicOf(Node node) const;
     void forgetTopic(const tema *topic);
     bool fillPrintList();
@@ -168,5 +170,8 @@ private:
     DataLocation m_location;
     bool m_shown = false;
     bool m_readFailed = false;
-    tema *m_gridTopic = nullptr; // the topic the property grid shows
+    bool m_dataLoaded = false; // the read ran to its end (well or not)
+    bool m_starting = false;
+    bool m_closeRequested = false; // by a signal during start-up
+    tema *m_gridTopic = nullptr;   // the topic the property grid shows
 };

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -73,12 +74,19 @@ void TMainForm::showEvent(QShowEvent *event)
 
 void TMainForm::FormShow()
 {
+    // A signal may come while a read error is shown: it closes the box at
+    // once, and the window when start-up is over (also if it ends early).
+    m_starting = true;
+    const auto started = qScopeGuard([this]() {
+        m_starting = false;
+        if (m_closeRequested)
+            QMetaObject::invokeMethod(this, &TMainForm::closeForShutdown, Qt::QueuedConnection);
+    });
+    CloseSignals::arm(this, [this]() { closeForShutdown(); });
     PageControl1->setCurrentWidget(TabSheet1);
     fillPrinterList();
     LoadDataFile();
     RazrediTree->setRootNodeCount(int(Razredi->count()));
-    // From here on a signal may close the window: the data is loaded.
-    CloseSignals::arm(this, [this]() { closeForShutdown(); });
 }
 
 void TMainForm::FormDestroy()
@@ -132,7 +140,10 @@ void TMainForm::closeForShutdown()
         modal->close();
         QCoreApplication::processEvents();
     }
-    close();
+    if (m_starting)
+        m_closeRequested = true;
+    else if (isVisible()) // not when a box at exit was all that was open
+        BitBtn1Click();
 }
 
 void TMainForm::BitBtn1Click()

@@ -6,8 +6,8 @@ class QObject;
 
 // SIGTERM, SIGINT and SIGHUP close the main window the way its exit button
 // does, so the data is saved. Signals are caught from the very start but only
-// acted on once arm() has been called, after the data has been loaded: a
-// signal during start-up never saves a state that was not read.
+// acted on once arm() has been called, and then only while the event loop
+// runs; the window decides what a close during its start-up may save.
 namespace CloseSignals {
 
 void install();
