@@ -151,6 +151,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -169,9 +170,9 @@ private:
     TPrintForm *m_printForm = nullptr;
     DataLocation m_location;
     bool m_shown = false;
-    bool m_readFailed = false;
     bool m_dataLoaded = false; // the read ran to its end (well or not)
     bool m_starting = false;
     bool m_closeRequested = false; // by a signal during start-up
-    tema *m_gridTopic = nullptr;   // the topic the property grid shows
+    bool m_readFailed = false;
+    tema *m_gridTopic = nullptr; // the topic the property grid shows
 };

@@ -5,6 +5,7 @@
 #include "widgets.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QScopeGuard>
 #include <QShowEvent>
@@ -144,6 +145,15 @@ void TMainForm::closeForShutdown()
         m_closeRequested = true;
     else if (isVisible()) // not when a box at exit was all that was open
         BitBtn1Click();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    // However the window is closed, an edit still open in a list ends as it
+    // does when a click on the exit button takes the focus from it.
+    for (NodeList *list : findChildren<NodeList *>())
+        list->endEditAsFocusLeaves();
+    QWidget::closeEvent(event);
 }
 
 void TMainForm::BitBtn1Click()

@@ -159,6 +159,9 @@ public:
     bool isEditing() const;
     Node editedNode() const;
     void cancelEdit();
+    // Ends an open edit as the focus moving to another control does: stores
+    // or discards as setStoreOnFocusOut says.
+    void endEditAsFocusLeaves();
     // Stores the editor's text through OnNewText when it was changed.
     void endEdit();
     // True while keyboard type-ahead search is collecting keys.

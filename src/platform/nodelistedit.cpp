@@ -114,6 +114,11 @@ void NodeList::endEdit()
     finishEditor(true);
 }
 
+void NodeList::endEditAsFocusLeaves()
+{
+    finishEditor(m_storeOnFocusOut);
+}
+
 void NodeList::finishEditor(bool store)
 {
     if (!m_edit.editor)

@@ -77,6 +77,8 @@ private slots:
     void failedReadIsNamedAndNothingIsWritten_data();
     void failedReadIsNamedAndNothingIsWritten();
     void linkToAFileKeepsTheLink();
+    void signalClosesAsTheExitButton_data();
+    void signalClosesAsTheExitButton();
 };
 
 void TestStartClose::initTestCase()
@@ -185,6 +187,57 @@ void TestStartClose::linkToAFileKeepsTheLink()
     QFile f(target);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray(kPlans).replace("<UCITELJ>Ana<", "<UCITELJ>Marija<"));
+}
+
+void TestStartClose::signalClosesAsTheExitButton_data()
+{
+    // The class list stores an open edit when the focus leaves it; the
+    // property grid discards it (single line and multi-line alike).
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("class name") << "class" << QByteArray("<RAZRED><NAZIV>7.c</NAZIV></RAZRED>");
+    QTest::newRow("topic title") << "title" << QByteArray("<NAZIV>Voda</NAZIV>");
+    QTest::newRow("key terms") << "keywords" << QByteArray("<KEYWORDS></KEYWORDS>");
+}
+
+void TestStartClose::signalClosesAsTheExitButton()
+{
+    QFETCH(QString, editor);
+    QFETCH(QByteArray, expected);
+    QByteArray written[2];
+    for (int bySignal = 0; bySignal < 2; ++bySignal) {
+        MainFixture fixture;
+        fixture.writeData(kPlans);
+        TMainForm *form = fixture.start();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        NodeList *list = nullptr;
+        if (editor == QLatin1String("class")) {
+            form->PageControl1->setCurrentWidget(form->TabSheet2);
+            list = form->RazrediTree;
+            QVERIFY(list->editNode(list->nodeAt(0), 0));
+        } else {
+            list = form->TemaTree;
+            QVERIFY(list->editNode(list->nodeAt(editor == QLatin1String("title") ? 2 : 5), 1));
+        }
+        QWidget *edit = QApplication::focusWidget();
+        QVERIFY(edit && list->isAncestorOf(edit));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("7.c"));
+        QVERIFY(list->isEditing());
+        if (bySignal) {
+            ::raise(SIGTERM);
+            QTRY_VERIFY(!form->isVisible());
+        } else {
+            QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+            QVERIFY(!form->isVisible());
+        }
+        fixture.stop();
+        written[bySignal] = fixture.readData();
+        QVERIFY(Boxes::takeShown().isEmpty());
+    }
+    QVERIFY2(written[0].contains(expected), written[0].constData());
+    QCOMPARE(written[1], written[0]);
 }
 
 QTEST_MAIN(TestStartClose)
