@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -13,21 +12,15 @@ const QString kFileName = QStringLiteral("data.xml");
 } // namespace
 
 DataLocation resolveDataLocation(const QString &executableFolder, const QString &userDataFolder,
-                                 bool executableFolderWritable)
+                                 bool installed)
 {
     const QString beside = QDir(executableFolder).filePath(kFileName);
-    if (executableFolderWritable)
+    if (!installed)
         return {beside, beside};
     const QString own = QDir(userDataFolder).filePath(kFileName);
     if (!QFileInfo::exists(own) && QFileInfo::exists(beside))
         return {beside, own};
     return {own, own};
-}
-
-bool folderIsWritable(const QString &folder)
-{
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".zorvan-XXXXXX")));
-    return probe.open();
 }
 
 bool isSystemProgramFolder(const QString &folder)
@@ -42,11 +35,11 @@ bool isSystemProgramFolder(const QString &folder)
 DataLocation programDataLocation()
 {
     const QString exeFolder = QCoreApplication::applicationDirPath();
-    const bool writable = !isSystemProgramFolder(exeFolder) && folderIsWritable(exeFolder);
+    const bool installed = isSystemProgramFolder(exeFolder);
     QString userFolder;
-    if (!writable) {
+    if (installed) {
         userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QDir().mkpath(userFolder);
     }
-    return resolveDataLocation(exeFolder, userFolder, writable);
+    return resolveDataLocation(exeFolder, userFolder, installed);
 }

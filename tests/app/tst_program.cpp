@@ -1,20 +1,28 @@
 // The real program as the system meets it: data files that are not plain
-// files or too large to read, and signals while a start-up error is shown.
-// Nothing the program could not read is ever replaced.
+// files or too large to read, signals while a start-up error is shown, and a
+// folder it may not write to. Nothing the program could not read is ever
+// replaced, and a save never goes anywhere but where the file was read.
 
 #include "support/programrun.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
+
+const QByteArray kPlans =
+    "<RAZREDI>\r\n<RAZRED><NAZIV>5.a</NAZIV></RAZRED>\r\n</RAZREDI>\r\n<TEME>\r\n</TEME>\r\n"
+    "<PREDMET>Priroda</PREDMET>\r\n<PSETTINGS>0</PSETTINGS>\r\n<UCITELJ>Ana</UCITELJ>\r\n"
+    "<PODNASLOV></PODNASLOV>\r\n";
 
 // What a path is, and what it leads to, down to the inode: a replaced device
 // or file shows as a change.
@@ -57,6 +65,7 @@ class TestProgram : public QObject
 private slots:
     void unreadableDataEndsBySignalUntouched_data();
     void unreadableDataEndsBySignalUntouched();
+    void readOnlyFolderKeepsItsFile();
 };
 
 void TestProgram::unreadableDataEndsBySignalUntouched_data()
@@ -114,6 +123,55 @@ void TestProgram::unreadableDataEndsBySignalUntouched()
     QCOMPARE(run.process().exitCode(), 0);
     QCOMPARE(describe(run.dataPath()), before);
     QCOMPARE(entries(), entriesBefore);
+}
+
+void TestProgram::readOnlyFolderKeepsItsFile()
+{
+    // A copy run from a folder it may not write to still keeps its data
+    // there: the save fails (loudly, in a box) and the file stays whole, and
+    // nothing is written anywhere else.
+    ProgramRun run;
+    QTemporaryDir home;
+    {
+        QFile data(run.dataPath());
+        QVERIFY(data.open(QIODevice::WriteOnly));
+        data.write(kPlans);
+    }
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        // Root writes anywhere: run as nobody, who may not.
+        QCOMPARE(::chown(QFile::encodeName(home.path()).constData(), 65534, 65534), 0);
+        run.setChildSetup([]() {
+            ::setgroups(0, nullptr);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(97);
+        });
+    }
+    QVERIFY(QFile::setPermissions(run.folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    run.setEnvironment(QStringLiteral("HOME"), home.path());
+    run.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    run.setEnvironment(QStringLiteral("XDG_DATA_HOME"),
+                       QDir(home.path()).filePath(QStringLiteral(".local/share")));
+
+    QVERIFY(run.start());
+    QVERIFY(run.waitForSignalHandler());
+    // The first signal closes the window; the failed save then shows its box,
+    // which a further signal closes.
+    QVERIFY(QTest::qWaitFor(
+        [&run]() {
+            run.signal(SIGTERM);
+            return run.waitForExit(200);
+        },
+        20000));
+    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process().exitCode(), 0);
+    QFile data(run.dataPath());
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    QCOMPARE(data.readAll(), kPlans);
+    QVERIFY(!QFile::exists(QDir(home.path()).filePath(QStringLiteral(".local/share/zorvan/data.xml"))));
+    QCOMPARE(QDir(run.folder()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QFile::setPermissions(run.folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(TestProgram)

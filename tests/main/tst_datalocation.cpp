@@ -1,10 +1,9 @@
-// Where data.xml lives: beside the program when its folder can be written,
-// otherwise in the user's data folder, starting from the file beside the
-// program once.
+// Where data.xml lives: beside a program run from its own folder, whatever
+// that folder allows; in the user's data folder for an installed program,
+// starting from the file beside the program once.
 
 #include "main/datalocation.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,9 +12,8 @@ class TestDataLocation : public QObject
 {
     Q_OBJECT
 private slots:
-    void besideAWritableProgram();
+    void besideAProgramInItsOwnFolder();
     void userFolderForAnInstalledProgram();
-    void writabilityIsProbed();
     void systemProgramFolders_data();
     void systemProgramFolders();
 };
@@ -30,40 +28,38 @@ void touch(const QString &path)
 
 } // namespace
 
-void TestDataLocation::besideAWritableProgram()
+void TestDataLocation::besideAProgramInItsOwnFolder()
 {
+    // Even a folder that cannot be written keeps the file: a save that fails
+    // there says so, where one that went elsewhere would seem to lose work.
     QTemporaryDir exe, user;
-    const DataLocation where = resolveDataLocation(exe.path(), user.path(), true);
+    touch(exe.filePath("data.xml"));
+    QVERIFY(QFile::setPermissions(exe.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const DataLocation where =
+        resolveDataLocation(exe.path(), user.path(), isSystemProgramFolder(exe.path()));
+    QFile::setPermissions(exe.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(where.readPath, exe.filePath("data.xml"));
     QCOMPARE(where.writePath, exe.filePath("data.xml"));
+    QVERIFY(!QFile::exists(user.filePath("data.xml")));
 }
 
 void TestDataLocation::userFolderForAnInstalledProgram()
 {
     QTemporaryDir exe, user;
-    DataLocation where = resolveDataLocation(exe.path(), user.path(), false);
+    DataLocation where = resolveDataLocation(exe.path(), user.path(), true);
     QCOMPARE(where.readPath, user.filePath("data.xml"));
     QCOMPARE(where.writePath, user.filePath("data.xml"));
 
     // A file shipped beside the program is the starting content...
     touch(exe.filePath("data.xml"));
-    where = resolveDataLocation(exe.path(), user.path(), false);
+    where = resolveDataLocation(exe.path(), user.path(), true);
     QCOMPARE(where.readPath, exe.filePath("data.xml"));
     QCOMPARE(where.writePath, user.filePath("data.xml"));
 
     // ...until the user has a file of their own.
     touch(user.filePath("data.xml"));
-    where = resolveDataLocation(exe.path(), user.path(), false);
+    where = resolveDataLocation(exe.path(), user.path(), true);
     QCOMPARE(where.readPath, user.filePath("data.xml"));
-}
-
-void TestDataLocation::writabilityIsProbed()
-{
-    QTemporaryDir dir;
-    QVERIFY(folderIsWritable(dir.path()));
-    QVERIFY(!folderIsWritable(dir.filePath("missing")));
-    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // the probe leaves nothing
-    QVERIFY(!folderIsWritable(QStringLiteral("/proc")));
 }
 
 void TestDataLocation::systemProgramFolders_data()
