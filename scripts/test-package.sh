@@ -26,10 +26,26 @@ apt-get install -y -qq "$deb" > /dev/null
 trap 'apt-get remove -y -qq zorvan > /dev/null || true' EXIT
 
 home=$(mktemp -d)
+# Whether the process catches SIGTERM (bit 15 of SigCgt, counting from 1).
+catches_sigterm() {
+  local mask
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2> /dev/null) || return 1
+  [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
+}
 run_once() {
   HOME="$home" XDG_RUNTIME_DIR="$home" QT_QPA_PLATFORM=offscreen /usr/bin/zorvan &
-  local pid=$!
-  sleep 3
+  local pid=$! tries=0
+  # A SIGTERM that lands before the handler exists ends the program unsaved,
+  # and the check below would then prove nothing: wait for the handler.
+  until catches_sigterm "$pid"; do
+    kill -0 "$pid" 2> /dev/null || { echo "zorvan ended before it could be signalled"; exit 1; }
+    if (( ++tries > 200 )); then
+      echo "zorvan did not catch SIGTERM within 20 s"
+      kill -KILL "$pid"
+      exit 1
+    fi
+    sleep 0.1
+  done
   kill -TERM "$pid"
   wait "$pid"
 }
