@@ -9,6 +9,14 @@ CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZORVAN_FU
   -DZORVAN_TESTS=ON -DZORVAN_BENCH=OFF > /dev/null
 cmake --build "$build" --target fuzz_datafile
 corpus=$(mktemp -d)
-cp tests/fixtures/* "$corpus"/ 2>/dev/null || true
+trap 'rm -rf "$corpus"' EXIT
+# Every fixture file, from every folder below, side by side in the corpus
+# (folder names kept in the file name so none overwrites another).
+while IFS= read -r -d '' fixture; do
+  relative=${fixture#tests/fixtures/}
+  cp "$fixture" "$corpus/${relative//\//_}"
+done < <(find tests/fixtures -type f -print0)
+seeds=$(find "$corpus" -type f | wc -l)
+[ "$seeds" -gt 0 ] || { echo "no fixtures to seed the fuzzer with"; exit 1; }
+echo "seeded with $seeds fixture files"
 "$build/tests/fuzz_datafile" -max_total_time="$seconds" -max_len=65536 -timeout=10 "$corpus"
-rm -rf "$corpus"
