@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev
   fonts-liberation2 fonts-dejavu-core
+  qt6-translations-l10n lintian appstream
   clang clang-format libclang-rt-14-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
   xvfb xauth time dpkg-dev desktop-file-utils

@@ -2,6 +2,7 @@
 #include "platform/application.h"
 #include "platform/closesignals.h"
 #include "platform/fonts.h"
+#include "platform/translations.h"
 #include "print/print.h"
 
 #include <QIcon>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("zorvan"), QIcon(QStringLiteral(":/icons/zorvan.svg"))));
     installFontSubstitutions();
+    installQtTranslations();
 
     auto *MainForm = new TMainForm;
     auto *PrintForm = new TPrintForm(MainForm);

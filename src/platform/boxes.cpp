@@ -40,6 +40,8 @@ void showPlainText(QMessageBox &box)
 void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    // The program's own boxes keep their button text whatever Qt's language.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     showPlainText(box);
 }
 
