@@ -3,6 +3,7 @@
 #include "platform/closesignals.h"
 #include "platform/fonts.h"
 #include "platform/translations.h"
+#include "platform/windowplace.h"
 #include "print/print.h"
 
 #include <QIcon>
@@ -23,6 +24,8 @@ int main(int argc, char *argv[])
     auto *MainForm = new TMainForm;
     auto *PrintForm = new TPrintForm(MainForm);
     MainForm->setPrintForm(PrintForm);
+    WindowPlace::remember(MainForm);
+    WindowPlace::remember(PrintForm);
     // The end of the desktop session closes the window like the exit button.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, MainForm,
                      [MainForm](QSessionManager &) { MainForm->closeForShutdown(); });

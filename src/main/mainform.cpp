@@ -21,6 +21,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     // caption about 19.
     resize(582, 373);
     move(373, 191);
+    // The controls sit at their designed places; any smaller and they overlap.
+    setMinimumSize(size());
     m_location = programDataLocation();
     buildFrame();
     FormCreate();

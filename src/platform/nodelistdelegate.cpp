@@ -4,7 +4,9 @@
 #include "nodelistmodel.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 NodeListDelegate::NodeListDelegate(NodeList *list) : QStyledItemDelegate(list), m_list(list)
 {}
@@ -71,4 +73,38 @@ QSize NodeListDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     const QString text = index.data(Qt::DisplayRole).toString();
     const int width = option.fontMetrics.horizontalAdvance(text) + 2 * kMarginH;
     return QSize(width, m_list->m_model->rowHeight(index.row()));
+}
+
+QFont NodeListDelegate::cellFont(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    QFont font = opt.font;
+    QColor colour;
+    if (m_list->OnPaintText)
+        m_list->OnPaintText(m_list->nodeAt(index.row()), index.column(), font, colour,
+                            opt.state & QStyle::State_Selected);
+    return font;
+}
+
+bool NodeListDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                 const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect textRect = option.rect.adjusted(kMarginH, kMarginV, -kMarginH, -kMarginV);
+    const bool cut = !m_list->isNodeMultiLine(m_list->nodeAt(index.row())) &&
+                     QFontMetrics(cellFont(option, index))
+                             .elidedText(text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine) != text;
+    if (!cut) {
+        QToolTip::hideText();
+        event->ignore();
+        return false;
+    }
+    // A tooltip guesses whether its text is rich; a title holding "<b>" or
+    // "&amp;" must show as typed, so it goes in escaped and marked as rich.
+    const QString tip = QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
+    QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
+    return true;
 }

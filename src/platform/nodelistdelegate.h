@@ -19,10 +19,16 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A one-line cell cut short with "…" shows its whole text as a tooltip.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 
     // The flags cell text is drawn and measured with.
     static int textFlags(Qt::Alignment alignment, bool multiLine);
 
 private:
+    // The font a cell is drawn in, after the owner's say.
+    QFont cellFont(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
     NodeList *m_list;
 };

@@ -70,6 +70,8 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     setFont(formFont);
     move(337, 140);
     resize(567, 500);
+    // A dialog gets no maximise button unless asked; the pages like room.
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4); // the window's border width

@@ -297,6 +297,7 @@ void TestTopicGrid::rowHeightsFollowRefillAndResizeOnly()
     for (int i = 0; i < 40; ++i)
         words += QStringLiteral("riječ ");
     m_form->TemaTreeNewText(grid->nodeAt(RowKeywords), 1, words);
+    m_form->resize(m_form->width() + 150, m_form->height()); // room to narrow it below
     m_form->ShowTopicProperties(m_topic);
     const int before = grid->nodeHeight(grid->nodeAt(RowKeywords));
     QVERIFY(before > 60);
