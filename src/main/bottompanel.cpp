@@ -47,7 +47,7 @@ void TMainForm::buildBottomPanel()
     Anchors::place(Label1, QRect(QPoint(121, 14), Label1->size()), kPanelDesign);
     Label1->installEventFilter(this);
 
-    BitBtn1 = new QPushButton(QStringLiteral("Izlazak"), Panel1);
+    BitBtn1 = new QPushButton(QStringLiteral("&Izlazak"), Panel1);
     Ui::name(BitBtn1, "BitBtn1", QStringLiteral("Izlazak"));
     BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/exit.svg")));
     BitBtn1->setIconSize(QSize(24, 24));

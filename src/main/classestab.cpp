@@ -98,6 +98,12 @@ void TMainForm::buildClassesTab()
     RazrediTree->OnNewText = [this](Node n, int c, const QString &text) { RazrediTreeNewText(n, c, text); };
     Anchors::place(RazrediTree, QRect(13, 34, 184, 242), kTabDesign,
                    Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
+    // Keys for the picture buttons, which the Tab key passes by; an open
+    // name editor keeps Insert and Delete for itself.
+    Ui::shortcut(RazrediTree, Qt::Key_Insert, Qt::WidgetShortcut, BitBtn2);
+    Ui::shortcut(RazrediTree, Qt::Key_Delete, Qt::WidgetShortcut, BitBtn3);
+    Ui::shortcut(RazrediTree, Qt::ALT | Qt::Key_Up, Qt::WidgetShortcut, BitBtn6);
+    Ui::shortcut(RazrediTree, Qt::ALT | Qt::Key_Down, Qt::WidgetShortcut, BitBtn7);
 
     PredmetNaziv = valueEdit(tab, "PredmetNaziv", QStringLiteral("Naziv predmeta:"));
     Anchors::place(PredmetNaziv, QRect(211, 34, 178, 21), kTabDesign);
@@ -127,8 +133,8 @@ void TMainForm::buildClassesTab()
     Anchors::place(Pisaci, QRect(99, 79, 228, 21), kGroupDesign);
     connect(Pisaci, &QComboBox::activated, this, &TMainForm::PisaciSelect);
 
-    PrintSettings = new QCheckBox(QStringLiteral("Podešavanje pisača prije ispisa"), GroupBox1);
-    Ui::name(PrintSettings, "PrintSettings", PrintSettings->text());
+    PrintSettings = new QCheckBox(QStringLiteral("&Podešavanje pisača prije ispisa"), GroupBox1);
+    Ui::name(PrintSettings, "PrintSettings", QStringLiteral("Podešavanje pisača prije ispisa"));
     // Our stand-in font runs wider than the one the box was sized for.
     Anchors::place(PrintSettings, QRect(99, 104, qMax(181, PrintSettings->sizeHint().width()), 17),
                    kGroupDesign);

@@ -92,6 +92,14 @@ void TMainForm::buildTopicsTab()
                                  QStringLiteral("Ispiši označene teme na pisač"));
     Anchors::place(BitBtn10, QRect(168, 251, 28, 25), kTabDesign, Qt::LeftEdge | Qt::BottomEdge);
     connect(BitBtn10, &QPushButton::clicked, this, &TMainForm::BitBtn10Click);
+
+    // The picture buttons are passed by the Tab key; these keys press them.
+    Ui::shortcut(TemeTree, Qt::Key_Insert, Qt::WidgetShortcut, BitBtn4);
+    Ui::shortcut(TemeTree, Qt::Key_Delete, Qt::WidgetShortcut, BitBtn5);
+    Ui::shortcut(TemeTree, Qt::ALT | Qt::Key_Up, Qt::WidgetShortcut, BitBtn8);
+    Ui::shortcut(TemeTree, Qt::ALT | Qt::Key_Down, Qt::WidgetShortcut, BitBtn9);
+    Ui::shortcut(tab, Qt::CTRL | Qt::Key_P, Qt::WidgetWithChildrenShortcut, BitBtn11);
+    Ui::shortcut(tab, Qt::CTRL | Qt::SHIFT | Qt::Key_P, Qt::WidgetWithChildrenShortcut, BitBtn10);
 }
 
 tema *TMainForm::topicOf(Node node) const

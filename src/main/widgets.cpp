@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace Ui {
 
@@ -40,6 +41,12 @@ TextGuard storableTextGuard()
     };
     guard.oneLine = joinedLines;
     return guard;
+}
+
+void shortcut(QWidget *scope, const QKeySequence &key, Qt::ShortcutContext context, QAbstractButton *button)
+{
+    auto *keys = new QShortcut(key, scope, button, &QAbstractButton::click, context);
+    keys->setObjectName(button->objectName() + QStringLiteral("Shortcut"));
 }
 
 } // namespace Ui

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+class QAbstractButton;
+class QKeySequence;
 class QPushButton;
 class QWidget;
 
@@ -21,5 +23,9 @@ void name(QWidget *widget, const char *objectName, const QString &accessibleName
 // The input rule of every field that holds a stored value: only what the
 // data file can hold, and one line in a one-line field.
 TextGuard storableTextGuard();
+// A key that presses `button` while the focus is in `scope`: in the scope
+// itself only (Qt::WidgetShortcut, so an editor open inside a list keeps
+// its keys), or anywhere within it (Qt::WidgetWithChildrenShortcut).
+void shortcut(QWidget *scope, const QKeySequence &key, Qt::ShortcutContext context, QAbstractButton *button);
 
 } // namespace Ui

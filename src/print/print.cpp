@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -48,7 +49,7 @@ QPushButton *panelButton(QWidget *panel, const char *name, const QString &captio
 {
     auto *button = new QPushButton(QIcon(icon), caption, panel);
     button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(caption);
+    button->setAccessibleName(QString(caption).remove(QLatin1Char('&'))); // without its mnemonic
     button->setFixedSize(90, 30);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
@@ -116,12 +117,12 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     Panel2->setFixedHeight(41);
     Panel2->setAutoFillBackground(true);
     Panel2->setBackgroundRole(QPalette::Button);
-    BitBtn2 =
-        panelButton(Panel2, "BitBtn2", QStringLiteral("Ispiši"), QStringLiteral(":/icons/print-printer.svg"));
-    SavePdfButton = panelButton(Panel2, "SavePdfButton", QStringLiteral("Spremi PDF"),
+    BitBtn2 = panelButton(Panel2, "BitBtn2", QStringLiteral("&Ispiši"),
+                          QStringLiteral(":/icons/print-printer.svg"));
+    SavePdfButton = panelButton(Panel2, "SavePdfButton", QStringLiteral("&Spremi PDF"),
                                 QStringLiteral(":/icons/print-pdf.svg"));
     BitBtn1 =
-        panelButton(Panel2, "BitBtn1", QStringLiteral("Povratak"), QStringLiteral(":/icons/print-back.svg"));
+        panelButton(Panel2, "BitBtn1", QStringLiteral("&Povratak"), QStringLiteral(":/icons/print-back.svg"));
     auto *panelLayout = new QHBoxLayout(Panel2);
     // Buttons at (7, 7) and, anchored to the right edge, 19 from it.
     panelLayout->setContentsMargins(7, 7, 19, 4);
@@ -139,6 +140,9 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     connect(SavePdfButton, &QPushButton::clicked, this, &TPrintForm::SavePdfClick);
     // The cancel button: Esc and the close box do the same through QDialog.
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    // Ctrl+P again prints what Ctrl+P in the main window showed.
+    new QShortcut(QKeySequence::Print, BitBtn2, BitBtn2, &QAbstractButton::click);
+    new QShortcut(QKeySequence::Save, SavePdfButton, SavePdfButton, &QAbstractButton::click);
 }
 
 TPrintForm::~TPrintForm() = default;

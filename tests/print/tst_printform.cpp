@@ -110,7 +110,7 @@ void TestPrintForm::controls()
     for (const Button &b : buttons) {
         auto *button = panel->findChild<QPushButton *>(QLatin1String(b.name));
         QVERIFY2(button, b.name);
-        QCOMPARE(button->text(), QString::fromUtf8(b.caption));
+        QCOMPARE(button->text().remove(QLatin1Char('&')), QString::fromUtf8(b.caption));
         QCOMPARE(button->accessibleName(), QString::fromUtf8(b.caption));
         QCOMPARE(button->geometry(), QRect(b.at, QSize(90, 30)));
         QVERIFY2(!button->icon().isNull(), b.name);
