@@ -294,10 +294,12 @@ void TestTopicGrid::rowHeightsFollowRefillAndResizeOnly()
     // Narrower value column: the lines wrap more and the row is measured
     // again, to the height a fresh fill at that width gives it.
     QString words;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 80; ++i)
         words += QStringLiteral("riječ ");
     m_form->TemaTreeNewText(grid->nodeAt(RowKeywords), 1, words);
-    m_form->resize(m_form->width() + 150, m_form->height()); // room to narrow it below
+    // The window cannot be made smaller than its design: widened first, it
+    // has room to be narrowed below.
+    m_form->resize(m_form->width() + 150, m_form->height());
     m_form->ShowTopicProperties(m_topic);
     const int before = grid->nodeHeight(grid->nodeAt(RowKeywords));
     QVERIFY(before > 60);
