@@ -66,7 +66,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_edit || m_edit->isReadOnly())
+        // The edit also sends events while it is being destroyed, when it can
+        // no longer be asked anything: look at it only for what is handled.
+        if (watched != m_edit || !isHandled(event->type()) || m_edit->isReadOnly())
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -90,6 +92,12 @@ protected:
     }
 
 private:
+    static bool isHandled(QEvent::Type type)
+    {
+        return type == QEvent::KeyPress || type == QEvent::MouseButtonRelease || type == QEvent::Drop ||
+               type == QEvent::ContextMenu;
+    }
+
     QString joined(const QString &text) const { return m_guard.oneLine ? m_guard.oneLine(text) : text; }
 
     // Pastes as the edit does, with the text made one line; false when it
