@@ -144,6 +144,7 @@ void TMainForm::buildClassesTab()
     setTabOrder(Ucitelj, Podnaslov);
     setTabOrder(Podnaslov, Pisaci);
     setTabOrder(Pisaci, PrintSettings);
+    buildTopicCopyButtons();
 }
 
 void TMainForm::fillPrinterList()

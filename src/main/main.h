@@ -21,6 +21,7 @@ class QTabWidget;
 class Node;
 class NodeList;
 class TPrintForm;
+struct CopyPlan;
 
 // The main window: two tabs on which all editing happens and a bottom panel
 // with the exit button. It owns the three collections and every record.
@@ -111,6 +112,12 @@ public:
     void BitBtn7Click();
     void PisaciSelect();
 
+    // --- next school year, topics from another plan file
+    void CarryOverClick();
+    void ImportTopicsClick();
+    // Copies topics into classes in one step, then shows them on the topics tab.
+    void ApplyTopicCopies(const CopyPlan &plan);
+
     // --- controls, by their names
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;
@@ -148,6 +155,8 @@ public:
     QLabel *Label5 = nullptr;
     QComboBox *Pisaci = nullptr;
     QCheckBox *PrintSettings = nullptr;
+    QPushButton *CarryOverButton = nullptr;
+    QPushButton *ImportTopicsButton = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -160,6 +169,7 @@ private:
     void buildTopicsTab();
     void buildTopicGrid();
     void buildClassesTab();
+    void buildTopicCopyButtons();
     void fillPrinterList();
     void readAndShowDataFile(const QString &path);
     void readFailed(const QString &message);

@@ -1,0 +1,239 @@
+#include "importdialog.h"
+
+#include "copychoice.h"
+#include "data/win1250.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { NameColumn, CountColumn, MonthColumn, YearColumn, TargetColumn };
+
+ImportDialog::FileChooser &fileChooser()
+{
+    static ImportDialog::FileChooser chooser;
+    return chooser;
+}
+
+QString shownValue(const QByteArray &value)
+{
+    return value.isEmpty() ? QStringLiteral("(nije upisano)") : Win1250::toUnicode(value);
+}
+
+} // namespace
+
+QString ImportDialog::chooseFile(QWidget *parent)
+{
+    if (const FileChooser &chooser = fileChooser())
+        return chooser(parent);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(folder).exists())
+        folder = QDir::homePath();
+    QFileDialog dialog(parent, QStringLiteral("Uvoz tema: odaberite datoteku s planovima"), folder,
+                       QStringLiteral("Datoteke s planovima (*.xml);;Sve datoteke (*)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Otvori"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Odustani"));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+void ImportDialog::setFileChooser(FileChooser chooser)
+{
+    fileChooser() = std::move(chooser);
+}
+
+ImportDialog::ImportDialog(const QString &path, DataFileContent content, const RazredList &razredi,
+                           QWidget *parent)
+    : QDialog(parent), m_content(std::move(content)), m_groups(importGroups(m_content)), m_razredi(razredi)
+{
+    setObjectName(QStringLiteral("ImportDialog"));
+    setWindowTitle(QStringLiteral("Uvoz tema"));
+
+    auto *intro = CopyChoice::plainLabel(
+        this,
+        QStringLiteral("Označite razrede ili pojedine teme koje preuzimate i za svaki razred upišite ili "
+                       "odaberite razred u koji idu. Razred koji još ne postoji dodaje se na kraj "
+                       "popisa razreda. Iz odabrane datoteke samo se čita."));
+    intro->setWordWrap(true);
+
+    auto *file = CopyChoice::plainLabel(this, QDir::toNativeSeparators(path));
+    file->setObjectName(QStringLiteral("ImportFile"));
+    file->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *teacher = CopyChoice::plainLabel(this, shownValue(m_content.ucitelj));
+    teacher->setObjectName(QStringLiteral("ImportTeacher"));
+    auto *subject = CopyChoice::plainLabel(this, shownValue(m_content.predmet));
+    subject->setObjectName(QStringLiteral("ImportSubject"));
+    auto *about = new QFormLayout;
+    about->addRow(QStringLiteral("Datoteka:"), file);
+    about->addRow(QStringLiteral("Učitelj:"), teacher);
+    about->addRow(QStringLiteral("Predmet:"), subject);
+
+    Topics = new QTreeWidget(this);
+    Topics->setObjectName(QStringLiteral("ImportTopics"));
+    Topics->setAccessibleName(QStringLiteral("Razredi i teme"));
+    Topics->setUniformRowHeights(true);
+    CopyChoice::tickWithSpace(Topics);
+    Topics->setHeaderLabels({QStringLiteral("Razred / tema"), QStringLiteral("Broj tema"),
+                             QStringLiteral("Mjesec"), QStringLiteral("Godina"), QStringLiteral("U razred")});
+    Topics->header()->setStretchLastSection(false);
+    Topics->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Topics->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+
+    QList<QByteArray> names;
+    for (const razred *r : razredi)
+        names << r->Naziv;
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        const ImportGroup &group = m_groups[g];
+        m_targets.push_back(group.name);
+        auto *item = new QTreeWidgetItem(Topics);
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+        if (!group.topics.empty())
+            flags |= Qt::ItemIsAutoTristate;
+        item->setFlags(flags);
+        item->setCheckState(NameColumn, Qt::Unchecked);
+        QString shown = CopyChoice::shownClassName(group.name);
+        // Topics whose class the file's list of classes does not name.
+        if (!group.listed)
+            shown += QStringLiteral(" (izvan popisa razreda)");
+        item->setText(NameColumn, shown);
+        item->setText(CountColumn, QString::number(group.topics.size()));
+        item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(TargetColumn, CopyChoice::shownClassName(group.name));
+        item->setData(NameColumn, Qt::UserRole, qulonglong(g));
+        for (qsizetype position : group.topics) {
+            const tema *t = m_content.teme[size_t(position)].get();
+            auto *child = new QTreeWidgetItem(item);
+            child->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            child->setCheckState(NameColumn, Qt::Unchecked);
+            child->setText(NameColumn, Win1250::toUnicode(t->Naziv));
+            child->setText(MonthColumn, QString::number(t->Mjesec));
+            child->setText(YearColumn, QString::number(t->Godina));
+            child->setData(NameColumn, Qt::UserRole, qlonglong(position));
+        }
+        m_groupItems.push_back(item);
+    }
+
+    auto *targetLabel = new QLabel(QStringLiteral("&U razred:"), this);
+    Target = CopyChoice::targetBox(this, names);
+    Target->setObjectName(QStringLiteral("ImportTarget"));
+    Target->setAccessibleName(QStringLiteral("U razred"));
+    targetLabel->setBuddy(Target);
+    RaiseYear = new QCheckBox(QStringLiteral("&Godinu povećaj za jedan"), this);
+    RaiseYear->setObjectName(QStringLiteral("ImportRaiseYear"));
+    auto *targetRow = new QHBoxLayout;
+    targetRow->addWidget(targetLabel);
+    targetRow->addWidget(Target, 1);
+    targetRow->addSpacing(12);
+    targetRow->addWidget(RaiseYear);
+
+    Summary = CopyChoice::plainLabel(this);
+    Summary->setObjectName(QStringLiteral("ImportSummary"));
+    Summary->setWordWrap(true);
+
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    Buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Uvezi"));
+    Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Odustani"));
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addLayout(about);
+    layout->addWidget(Topics, 1);
+    layout->addLayout(targetRow);
+    layout->addWidget(Summary);
+    layout->addWidget(Buttons);
+
+    connect(Topics, &QTreeWidget::currentItemChanged, this, &ImportDialog::showCurrentTarget);
+    connect(Topics, &QTreeWidget::itemChanged, this, &ImportDialog::scheduleSummary);
+    connect(Target, &QComboBox::editTextChanged, this, &ImportDialog::targetEdited);
+    connect(RaiseYear, &QCheckBox::toggled, this, &ImportDialog::scheduleSummary);
+    if (Topics->topLevelItemCount() > 0)
+        Topics->setCurrentItem(Topics->topLevelItem(0));
+    showCurrentTarget();
+    refreshSummary();
+    resize(620, 520);
+}
+
+ImportDialog::~ImportDialog() = default;
+
+int ImportDialog::currentGroup() const
+{
+    QTreeWidgetItem *item = Topics->currentItem();
+    if (item && item->parent())
+        item = item->parent();
+    return item ? int(item->data(NameColumn, Qt::UserRole).toULongLong()) : -1;
+}
+
+void ImportDialog::showCurrentTarget()
+{
+    const int group = currentGroup();
+    Target->setEnabled(group >= 0);
+    m_showing = true;
+    CopyChoice::setTargetName(Target, group >= 0 ? m_targets[size_t(group)] : QByteArray());
+    m_showing = false;
+}
+
+void ImportDialog::targetEdited()
+{
+    const int group = currentGroup();
+    if (m_showing || group < 0)
+        return;
+    m_targets[size_t(group)] = CopyChoice::targetName(Target);
+    m_groupItems[size_t(group)]->setText(TargetColumn, CopyChoice::shownClassName(m_targets[size_t(group)]));
+}
+
+CopyPlan ImportDialog::plan() const
+{
+    QList<ImportChoice> chosen;
+    for (size_t g = 0; g < m_groupItems.size(); ++g) {
+        const QTreeWidgetItem *item = m_groupItems[g];
+        if (item->checkState(NameColumn) == Qt::Unchecked)
+            continue;
+        ImportChoice choice;
+        choice.target = m_targets[g];
+        for (int i = 0; i < item->childCount(); ++i)
+            if (item->child(i)->checkState(NameColumn) == Qt::Checked)
+                choice.topics.push_back(
+                    qsizetype(item->child(i)->data(NameColumn, Qt::UserRole).toLongLong()));
+        chosen << choice;
+    }
+    return importPlan(m_content, chosen, RaiseYear->isChecked());
+}
+
+// Ticking a class ticks each of its topics, one change at a time: the summary
+// follows once they are all done.
+void ImportDialog::scheduleSummary()
+{
+    if (m_summaryDue)
+        return;
+    m_summaryDue = true;
+    QMetaObject::invokeMethod(this, &ImportDialog::refreshSummary, Qt::QueuedConnection);
+}
+
+void ImportDialog::refreshSummary()
+{
+    m_summaryDue = false;
+    const CopyPlan current = plan();
+    QString text = CopyChoice::summary(copyTargets(m_razredi, current));
+    if (!current.copies.empty())
+        text += current.raiseYear ? QStringLiteral("\nGodina kopija bit će za jedan veća.")
+                                  : QStringLiteral("\nKopije zadržavaju svoju godinu.");
+    Summary->setText(text);
+    Buttons->button(QDialogButtonBox::Ok)->setEnabled(!current.targets.isEmpty());
+}

@@ -1,0 +1,110 @@
+#include "main.h"
+
+#include "carryoverdialog.h"
+#include "data/planimport.h"
+#include "data/topiccopy.h"
+#include "importdialog.h"
+#include "platform/anchors.h"
+#include "platform/boxes.h"
+#include "platform/nodelist.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QSize kTabDesign(558, 285);
+
+QPushButton *captionButton(QWidget *parent, const char *objectName, const QString &caption, const QRect &rect)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+    button->setAutoDefault(false);
+    Anchors::place(button, rect, kTabDesign);
+    return button;
+}
+
+// Runs the dialog without blocking (the window waits behind it) and carries
+// out its plan once it is accepted, while the dialog still holds what the
+// plan refers to.
+template <typename Dialog> void openForPlan(TMainForm *form, Dialog *dialog)
+{
+    QObject::connect(dialog, &QDialog::finished, form, [form, dialog](int result) {
+        if (result == QDialog::Accepted)
+            form->ApplyTopicCopies(dialog->plan());
+        dialog->deleteLater();
+    });
+    dialog->open();
+}
+
+} // namespace
+
+// Between the subject and the print settings, where the tab has room.
+void TMainForm::buildTopicCopyButtons()
+{
+    CarryOverButton = captionButton(TabSheet2, "CarryOverButton", QStringLiteral("&Nova školska godina…"),
+                                    QRect(211, 78, 178, 25));
+    CarryOverButton->setToolTip(QStringLiteral("Kopiraj teme odabranih razreda u sljedeću školsku godinu"));
+    connect(CarryOverButton, &QPushButton::clicked, this, &TMainForm::CarryOverClick);
+    ImportTopicsButton = captionButton(TabSheet2, "ImportTopicsButton", QStringLiteral("&Uvoz tema…"),
+                                       QRect(211, 108, 178, 25));
+    ImportTopicsButton->setToolTip(QStringLiteral("Preuzmi teme iz druge datoteke s planovima"));
+    connect(ImportTopicsButton, &QPushButton::clicked, this, &TMainForm::ImportTopicsClick);
+    setTabOrder(RazrediTree, CarryOverButton);
+    setTabOrder(CarryOverButton, ImportTopicsButton);
+}
+
+void TMainForm::CarryOverClick()
+{
+    openForPlan(this, new CarryOverDialog(*Razredi, *Teme, this));
+}
+
+void TMainForm::ImportTopicsClick()
+{
+    const QString path = ImportDialog::chooseFile(this);
+    if (path.isEmpty())
+        return;
+    PlanFileRead read = readPlanFile(path);
+    if (!read.ok) {
+        Boxes::error(this, read.error);
+        return;
+    }
+    if (read.content.razredi.empty() && read.content.teme.empty()) {
+        Boxes::notice(
+            this,
+            QStringLiteral("U datoteci „%1“ nema ni razreda ni tema.").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    openForPlan(this, new ImportDialog(path, std::move(read.content), *Razredi, this));
+}
+
+void TMainForm::ApplyTopicCopies(const CopyPlan &plan)
+{
+    if (plan.targets.isEmpty() && plan.copies.empty())
+        return;
+    const CopyResult result = applyCopyPlan(*Razredi, *Teme, plan);
+    if (!result.addedClasses.empty()) {
+        RazrediTree->setRootNodeCount(int(Razredi->count()));
+        RazrediTree->reinitNodes();
+    }
+    RefreshClassFilter();
+
+    // The result on the topics tab: the first class that received copies,
+    // picked as the user picks a class.
+    const razred *shown = result.targets.empty() ? nullptr : result.targets.front();
+    if (!result.addedTopics.empty())
+        for (const razred *r : result.targets)
+            if (r->Naziv == result.addedTopics.front()->Razred) {
+                shown = r;
+                break;
+            }
+    const qsizetype index = shown ? Razredi->indexOf(shown) : -1;
+    PageControl1->setCurrentWidget(TabSheet1);
+    if (index >= 0 && index < RazrediFilter->count()) {
+        RazrediFilter->setCurrentIndex(int(index));
+        RazrediFilterSelect();
+    }
+}
