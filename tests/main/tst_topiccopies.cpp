@@ -11,6 +11,7 @@
 #include "support/mainfixture.h"
 #include "support/planfile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -123,6 +124,7 @@ private slots:
     void carryOverIntoNewAndExistingClasses();
     void importTwoTopicsIntoExistingAndNewClass();
     void cancellingChangesNothing();
+    void bothActionsAreReachedByKeyboard();
     void filesThatCannotBeReadAreRefused_data();
     void filesThatCannotBeReadAreRefused();
 };
@@ -285,6 +287,39 @@ void TestTopicCopies::cancellingChangesNothing()
     QVERIFY(Boxes::takeShown().isEmpty());
     fixture.stop();
     QCOMPARE(fixture.readData(), original);
+}
+
+void TestTopicCopies::bothActionsAreReachedByKeyboard()
+{
+    MainFixture fixture;
+    fixture.writeData(storedPlan(kClasses, kTopics));
+    TMainForm *form = fixture.start();
+    int chooserAsked = 0;
+    ImportDialog::setFileChooser([&chooserAsked](QWidget *) {
+        ++chooserAsked;
+        return QString();
+    });
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    clickTab(form, form->TabSheet2);
+
+    // Tab goes from the class list to the two buttons; the space bar presses.
+    form->RazrediTree->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->CarryOverButton);
+    QTest::keyClick(form->CarryOverButton, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->ImportTopicsButton);
+    QTest::keyClick(form->ImportTopicsButton, Qt::Key_Space);
+    QCOMPARE(chooserAsked, 1);
+
+    // And each has its letter; the button shows itself pressed a moment first.
+    QTest::keyClick(form, Qt::Key_U, Qt::AltModifier);
+    QTRY_COMPARE(chooserAsked, 2);
+    QTest::keyClick(form, Qt::Key_N, Qt::AltModifier);
+    CarryOverDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openedDialog<CarryOverDialog>(form)));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!form->findChild<CarryOverDialog *>());
 }
 
 void TestTopicCopies::filesThatCannotBeReadAreRefused_data()
