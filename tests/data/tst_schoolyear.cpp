@@ -136,19 +136,23 @@ void TestSchoolYear::carryOverCopiesIntoNewAndExistingClasses()
     addTopic(teme, "5.\xe1", "Druga"); // 5.á: another class
 
     // 5.a into the existing 6.a, 8.b into a new 9.b, and 5.A chosen as well:
-    // its topics went with 5.a already, but its class is still made.
-    const CopyPlan plan = carryOverPlan(teme, {{"5.a", "6.a"}, {"5.A", "6.x"}, {"8.b", "9.b"}});
-    QCOMPARE(targetList(copyTargets(razredi, plan)), QByteArrayList({"6.a old 2", "6.x new 0", "9.b new 1"}));
+    // its topics went with 5.a already, but its class is still made. 6.a
+    // goes on to 7.a with its own topic only, not with the copies it gets.
+    const CopyPlan plan =
+        carryOverPlan(teme, {{"5.a", "6.a"}, {"5.A", "6.x"}, {"6.a", "7.a"}, {"8.b", "9.b"}});
+    QCOMPARE(targetList(copyTargets(razredi, plan)),
+             QByteArrayList({"6.a old 2", "6.x new 0", "7.a new 1", "9.b new 1"}));
     const QByteArrayList before = topics(teme);
 
     const CopyResult result = applyCopyPlan(razredi, teme, plan);
-    QCOMPARE(names(razredi), QByteArrayList({"5.a", "8.b", "6.a", "7.c", "6.x", "9.b"}));
+    QCOMPARE(names(razredi), QByteArrayList({"5.a", "8.b", "6.a", "7.c", "6.x", "7.a", "9.b"}));
     QCOMPARE(topics(teme, 0).first(before.size()), before);
     QCOMPARE(topics(teme, before.size()),
-             QByteArrayList({"6.a/Biljke/2009", "9.b/Voda/2009", "6.a/Jesen/2010"}));
-    QCOMPARE(result.addedClasses, std::vector<razred *>({razredi.at(4), razredi.at(5)}));
-    QCOMPARE(result.targets, std::vector<razred *>({razredi.at(2), razredi.at(4), razredi.at(5)}));
-    QCOMPARE(result.addedTopics, std::vector<tema *>({teme.at(6), teme.at(7), teme.at(8)}));
+             QByteArrayList({"6.a/Biljke/2009", "9.b/Voda/2009", "6.a/Jesen/2010", "7.a/Stara/2009"}));
+    QCOMPARE(result.addedClasses, std::vector<razred *>({razredi.at(4), razredi.at(5), razredi.at(6)}));
+    QCOMPARE(result.targets,
+             std::vector<razred *>({razredi.at(2), razredi.at(4), razredi.at(5), razredi.at(6)}));
+    QCOMPARE(result.addedTopics, std::vector<tema *>({teme.at(6), teme.at(7), teme.at(8), teme.at(9)}));
 
     // Every other field is the source's, in lists of its own.
     const tema *copy = teme.at(6);
