@@ -1,35 +1,28 @@
 #include "planimport.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <new>
 
 PlanFileRead readPlanFile(const QString &path)
 {
     PlanFileRead result;
-    const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        result.error = QStringLiteral("Datoteka „%1“ ne postoji.").arg(shown);
-        return result;
+    try {
+        FileReadResult file = readDataFileBytes(path);
+        if (!file.exists)
+            result.error = QStringLiteral("Datoteka „%1“ ne postoji.").arg(QDir::toNativeSeparators(path));
+        else if (!file.ok)
+            result.error = file.error;
+        else {
+            result.content = parseDataFile(file.bytes);
+            result.ok = true;
+        }
+    } catch (const std::bad_alloc &) {
+        result = PlanFileRead();
+        result.error = readFailureMessage(path, outOfMemoryReason());
     }
-    if (!info.isFile()) {
-        result.error = info.isDir() ? QStringLiteral("„%1“ je mapa, a ne datoteka s planovima.").arg(shown)
-                                    : QStringLiteral("„%1“ nije obična datoteka, pa iz nje nije moguće "
-                                                     "uvesti teme.")
-                                          .arg(shown);
-        return result;
-    }
-    FileReadResult file = readDataFileBytes(path);
-    if (!file.ok) {
-        result.error =
-            file.error.isEmpty() ? QStringLiteral("Datoteka „%1“ ne postoji.").arg(shown) : file.error;
-        return result;
-    }
-    result.content = parseDataFile(file.bytes);
-    result.ok = true;
     return result;
 }
 

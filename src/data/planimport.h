@@ -19,8 +19,9 @@ struct PlanFileRead
     DataFileContent content;
 };
 
-// Anything but a regular file (a folder, a pipe, a device) is refused before
-// it is opened: reading a pipe could wait for ever.
+// Read as data.xml is read: anything but a regular file (a folder, a pipe, a
+// device) is refused without waiting on it, and so is a file too big for
+// memory.
 PlanFileRead readPlanFile(const QString &path);
 
 // The topics of the file as its topic list would show them: under each of

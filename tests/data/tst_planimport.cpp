@@ -87,11 +87,11 @@ void TestPlanImport::onlyRegularFilesAreRead_data()
     QTest::newRow("missing") << "missing"
                              << "Datoteka „";
     QTest::newRow("folder") << "folder"
-                            << "„";
+                            << "Datoteku „";
     QTest::newRow("pipe") << "fifo"
-                          << "„";
+                          << "Datoteku „";
     QTest::newRow("device") << "device"
-                            << "„/dev/null“ nije obična datoteka";
+                            << "Datoteku „/dev/null“ nije moguće pročitati: to nije obična";
     QTest::newRow("unreadable") << "unreadable"
                                 << "Datoteku „";
 }
@@ -128,7 +128,7 @@ void TestPlanImport::onlyRegularFilesAreRead()
     if (kind == QLatin1String("fifo"))
         QVERIFY(read.error.contains(QStringLiteral("nije obična datoteka")));
     if (kind == QLatin1String("folder"))
-        QVERIFY(read.error.contains(QStringLiteral("je mapa")));
+        QVERIFY(read.error.contains(QStringLiteral("mapa, a ne datoteka")));
 }
 
 QTEST_GUILESS_MAIN(TestPlanImport)

@@ -326,10 +326,12 @@ void TestTopicCopies::filesThatCannotBeReadAreRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("pipe") << "fifo"
-                          << "„%1“ nije obična datoteka, pa iz nje nije moguće uvesti teme.";
+    QTest::newRow("pipe")
+        << "fifo"
+        << "Datoteku „%1“ nije moguće pročitati: to nije obična datoteka, nego uređaj, cijev "
+           "ili utičnica.";
     QTest::newRow("folder") << "folder"
-                            << "„%1“ je mapa, a ne datoteka s planovima.";
+                            << "Datoteku „%1“ nije moguće pročitati: na tom je mjestu mapa, a ne datoteka.";
     QTest::newRow("missing") << "missing"
                              << "Datoteka „%1“ ne postoji.";
     QTest::newRow("nothing in it") << "empty"
