@@ -1,7 +1,6 @@
 #include "pagecanvas.h"
 
 #include <QFont>
-#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
@@ -26,9 +25,6 @@ QFont pageFont(const QString &family, qreal points, bool bold, bool italic)
 
 qreal pixelsPerUnit(const QPainter &canvas)
 {
-    const QPaintDevice *device = canvas.device();
-    if (device && device->devType() == QInternal::Picture)
-        return qreal(device->logicalDpiX()) / UnitsPerInch;
     const QTransform t = canvas.deviceTransform();
     return std::sqrt(std::abs(t.determinant()));
 }

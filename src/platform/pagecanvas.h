@@ -22,8 +22,7 @@ int fontPixels(qreal points);
 // A font of the given family and true point size.
 QFont pageFont(const QString &family, qreal points, bool bold = false, bool italic = false);
 
-// Device pixels per page unit on this canvas. A preview page is recorded for
-// the screen, so it counts as the screen at actual size.
+// Device pixels per page unit on this canvas.
 qreal pixelsPerUnit(const QPainter &canvas);
 
 // A solid pen `width` page units wide. On a PDF it is exactly that wide: the

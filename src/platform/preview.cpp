@@ -10,7 +10,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEvent>
-#include <QPicture>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryFile>
@@ -56,7 +55,6 @@ bool PrintPreview::fail(const QString &message)
     m_error = message;
     if (m_canvas.isActive())
         m_canvas.end();
-    m_recording.reset();
     m_pdf.reset();
     m_job.reset(); // a job that never got its pages is cancelled
     m_spoolFile.reset();
@@ -66,7 +64,7 @@ bool PrintPreview::fail(const QString &message)
     return false;
 }
 
-void PrintPreview::prepareCanvas()
+void PrintPreview::prepareCanvas(QPainter &canvas) const
 {
     // Each page starts with a copy of the component's font, in true size.
     QFont font = this->font();
@@ -74,24 +72,16 @@ void PrintPreview::prepareCanvas()
         font.setPixelSize(qRound(font.pixelSize() * qreal(PageCanvas::UnitsPerInch) / logicalDpiY()));
     else
         font.setPixelSize(PageCanvas::fontPixels(font.pointSizeF()));
-    m_canvas.setFont(font);
-    m_canvas.setPen(palette().color(QPalette::WindowText));
-    m_canvas.setRenderHint(QPainter::Antialiasing, false);
-}
-
-void PrintPreview::openPreviewPage()
-{
-    m_recording = std::make_unique<QPicture>();
-    m_canvas.begin(m_recording.get());
-    prepareCanvas();
+    canvas.setFont(font);
+    canvas.setPen(palette().color(QPalette::WindowText));
+    canvas.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void PrintPreview::closePreviewPage()
 {
-    m_canvas.end();
-    m_pages.push_back(std::move(m_recording));
+    ++m_pageCount;
     emit pagesChanged();
-    if (m_pages.size() == 1) {
+    if (m_pageCount == 1) {
         updateScrollRange();
         setCurrentPage(1);
     }
@@ -104,7 +94,8 @@ bool PrintPreview::beginDoc()
         return false;
 
     if (!m_directPrint) {
-        m_pages.clear();
+        m_pageCount = 0;
+        m_pagePainter = m_nextPagePainter;
         m_cache = QImage();
         m_cachePage = 0;
         m_currentPage = 0;
@@ -113,7 +104,6 @@ bool PrintPreview::beginDoc()
         emit currentPageChanged(0);
         updateScrollRange();
         viewport()->update();
-        openPreviewPage();
         return true;
     }
 
@@ -155,7 +145,7 @@ bool PrintPreview::beginPdf(const QString &fileName)
         return fail(unwritableMessage());
     m_canvas.setTransform(QTransform::fromScale(m_pdf->logicalDpiX() / qreal(PageCanvas::UnitsPerInch),
                                                 m_pdf->logicalDpiY() / qreal(PageCanvas::UnitsPerInch)));
-    prepareCanvas();
+    prepareCanvas(m_canvas);
     m_state = State::Printing;
     return true;
 }
@@ -176,7 +166,6 @@ bool PrintPreview::newPage()
         return false;
     case State::Preview:
         closePreviewPage();
-        openPreviewPage();
         return true;
     case State::Printing:
         if (!m_pdf->newPage())
@@ -259,18 +248,13 @@ void PrintPreview::applyPageSettings()
 
 void PrintPreview::setCurrentPage(int page)
 {
-    page = m_pages.empty() ? 0 : qBound(1, page, int(m_pages.size()));
+    page = m_pageCount == 0 ? 0 : qBound(1, page, m_pageCount);
     if (page == m_currentPage)
         return;
     m_currentPage = page;
     verticalScrollBar()->setValue(0);
     viewport()->update();
     emit currentPageChanged(page);
-}
-
-const QPicture &PrintPreview::page(int index) const
-{
-    return *m_pages.at(size_t(index));
 }
 
 void PrintPreview::drawPage(QPainter &painter, int index, const QRectF &target) const
@@ -280,9 +264,10 @@ void PrintPreview::drawPage(QPainter &painter, int index, const QRectF &target) 
     painter.setClipRect(target, Qt::IntersectClip);
     painter.translate(target.topLeft());
     painter.scale(target.width() / kPageWidth, target.height() / kPageHeight);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.drawPicture(0, 0, page(index));
+    prepareCanvas(painter);
+    if (m_pagePainter && index >= 0 && index < m_pageCount)
+        m_pagePainter(painter, index);
     painter.restore();
 }
 
@@ -313,7 +298,7 @@ void PrintPreview::updateScrollRange()
     const QRect paper = paperRect();
     const int content = paper.height() + 2 * (kViewMargin + m_paper.frameWidth) + m_paper.shadowWidth;
     QScrollBar *bar = verticalScrollBar();
-    bar->setRange(0, m_pages.empty() ? 0 : qMax(0, content - viewport()->height()));
+    bar->setRange(0, m_pageCount == 0 ? 0 : qMax(0, content - viewport()->height()));
     bar->setPageStep(viewport()->height());
     bar->setSingleStep(qMax(1, viewport()->height() / 10));
 }

@@ -8,10 +8,9 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <memory>
-#include <vector>
 
-class QPicture;
 class QPrinter;
 class QTemporaryFile;
 class SpoolerJob;
@@ -26,10 +25,14 @@ struct PaperView
     QColor shadowColor = Qt::darkGray;
 };
 
-// Print preview with a page canvas in hundredths of a millimetre. A document
-// either goes to preview pages held here (DirectPrint off) or straight to the
+// Print preview with pages in hundredths of a millimetre. A document either
+// becomes preview pages held here (DirectPrint off) or goes straight to the
 // current printer (DirectPrint on), drawn by the same code either way. Also
 // the page view: one page at a time, fitted to the width.
+//
+// Preview pages are painted when they are shown, by the page painter, so a
+// preview of thousands of pages is there at once; a direct print draws every
+// page on the page canvas as the document goes.
 class PrintPreview : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -53,9 +56,18 @@ public:
     QString pdfFileName() const { return m_pdfFileName; }
     void setPdfFileName(const QString &fileName) { m_pdfFileName = fileName; }
 
+    // Paints preview page `index` (0-based) on a painter in page units
+    // (0.01 mm from the sheet's top-left corner), whenever that page is shown.
+    using PagePainter = std::function<void(QPainter &page, int index)>;
+    // The painter of the next preview document; the pages of the current one
+    // keep theirs until that document begins.
+    void setPagePainter(PagePainter painter) { m_nextPagePainter = std::move(painter); }
+
     // --- the document. Each returns false when it did not happen; on an
     // error (errorString() not empty) the component is back to ready with
     // DirectPrint off. beginDoc() does nothing unless the state is ready.
+    // A preview document is a count of pages: beginDoc() opens the first,
+    // newPage() closes it and opens the next, endDoc() closes the last.
     // A direct print draws the pages into a PDF file; for the printer, that
     // file goes to the spooler as one job when the document ends, and a
     // spooler that refuses the job is an error like any other.
@@ -64,8 +76,9 @@ public:
     bool endDoc();
     QString errorString() const { return m_error; }
 
-    // The current page's canvas, in page units (0.01 mm) from the sheet's
-    // top-left corner; null between documents.
+    // The canvas of the page being printed, in page units (0.01 mm) from the
+    // sheet's top-left corner; null between documents and while a preview is
+    // made, whose pages are painted when shown.
     QPainter *canvas();
     // (0, 0, 21000, 29700): A4 portrait in page units.
     QRect pageRect() const;
@@ -76,14 +89,13 @@ public:
     State state() const { return m_state; }
 
     // --- preview pages
-    int totalPages() const { return int(m_pages.size()); }
+    int totalPages() const { return m_pageCount; }
     // 1-based; 0 while there is no page.
     int currentPage() const { return m_currentPage; }
     void setCurrentPage(int page);
     // Draws page `index` (0-based) scaled into `target`, on white, clipped to
-    // the sheet.
+    // the sheet: the page painter starts as on a fresh page canvas.
     void drawPage(QPainter &painter, int index, const QRectF &target) const;
-    const QPicture &page(int index) const;
 
     void setBackgroundColor(const QColor &color);
     void setPaperView(const PaperView &view);
@@ -104,8 +116,7 @@ private:
     bool fail(const QString &message);
     bool beginPdf(const QString &fileName);
     QString unwritableMessage() const;
-    void prepareCanvas();
-    void openPreviewPage();
+    void prepareCanvas(QPainter &canvas) const;
     void closePreviewPage();
     void updateScrollRange();
 
@@ -116,8 +127,9 @@ private:
     QString m_error;
 
     QPainter m_canvas;
-    std::unique_ptr<QPicture> m_recording;
-    std::vector<std::unique_ptr<QPicture>> m_pages;
+    PagePainter m_nextPagePainter;
+    PagePainter m_pagePainter; // of the pages held
+    int m_pageCount = 0;
     QPrinter *m_printer = nullptr; // the current printer's settings, not owned
     std::unique_ptr<QPrinter> m_pdf;
     std::unique_ptr<SpoolerJob> m_job;           // while printing to the printer

@@ -1,6 +1,7 @@
 #include "print.h"
 
 #include "data/records.h"
+#include "planpage.h"
 #include "platform/boxes.h"
 #include "platform/preview.h"
 #include "platform/printsetup.h"
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
@@ -18,6 +20,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -209,15 +212,34 @@ void TPrintForm::SavePdfClick()
     PP1->setPdfFileName(QString());
 }
 
+bool TPrintForm::BeginPlanDocument()
+{
+    return PP1->beginDoc();
+}
+
 void TPrintForm::RunPages()
 {
     // A run always has pages: the main window starts none without a selection.
     if (PrintList.isEmpty())
         return;
-    std::vector<tema> topics;
-    topics.reserve(size_t(PrintList.size()));
+    struct Run
+    {
+        std::vector<tema> topics;
+        PlanPageTexts texts;
+    };
+    auto run = std::make_shared<Run>();
+    run->topics.reserve(size_t(PrintList.size()));
     for (const tema *topic : std::as_const(PrintList))
-        topics.push_back(*topic);
+        run->topics.push_back(*topic);
+    if (m_source) {
+        run->texts.teacher = m_source->teacherText();
+        run->texts.subtitle = m_source->subtitleText();
+    }
+    // Preview pages are painted when shown, from the run's own copies.
+    if (!PP1->directPrint())
+        PP1->setPagePainter([run](QPainter &page, int index) {
+            paintPlanPage(page, run->topics.at(size_t(index)), run->texts);
+        });
 
     if (!BeginPlanDocument()) {
         if (!PP1->errorString().isEmpty())
@@ -225,12 +247,11 @@ void TPrintForm::RunPages()
         return;
     }
     const bool printing = PP1->state() == PrintPreview::State::Printing;
-    for (size_t i = 0; i < topics.size(); ++i) {
+    for (size_t i = 0; i < run->topics.size(); ++i) {
         if (i > 0 && !PP1->newPage())
             break;
-        DrawPlanHeader();
-        DrawPlanBody(topics[i]);
-        DrawPlanFooter();
+        if (QPainter *canvas = PP1->canvas())
+            paintPlanPage(*canvas, run->topics[i], run->texts);
         // While a job spools the window stays alive; a second press of a
         // print button meanwhile finds the component busy and is ignored.
         if (printing)

@@ -7,15 +7,13 @@
 #include <functional>
 
 struct tema;
-class LineList;
 class PrintPreview;
 class PrinterSetupDialog;
-class QPainter;
 class QPushButton;
 class QTabWidget;
 class ThumbnailPreview;
 
-// What printing reads from the main window, at the moment it draws.
+// What printing reads from the main window when a run starts.
 class PrintSource
 {
 public:
@@ -24,12 +22,6 @@ public:
     virtual QString subtitleText() const = 0;  // Podnaslov
     virtual bool setupBeforePrint() const = 0; // PrintSettings
 };
-
-// Draws Text with its top-left corner at Y, centred between X1 and X2 in the
-// canvas' current font.
-void TextOutCentered(QPainter *Canvas, int X1, int X2, int Y, const QString &Text);
-// Where TextOutCentered puts a text `width` wide: halves truncate toward zero.
-int CenteredTextX(int X1, int X2, int width);
 
 // The print window: preview with thumbnails, print, save as PDF.
 class TPrintForm : public QDialog
@@ -51,17 +43,6 @@ public:
     // Writes the same pages as one PDF file chosen by the user.
     void SavePdfClick();
 
-    // --- the plan page, drawn on whatever canvas PP1 offers
-    // Begins a document on PP1 and fixes the millimetre scale; false when PP1
-    // did not begin one.
-    bool BeginPlanDocument();
-    void DrawPlanHeader();
-    void DrawPlanBody(const tema &Topic);
-    void DrawPlanFooter();
-    // Page units per millimetre, set by BeginPlanDocument.
-    qint32 MmX = 0;
-    qint32 MmY = 0;
-
     // --- test hook: answers in place of the save-file dialog; an empty
     // answer cancels.
     using PdfFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
@@ -76,8 +57,8 @@ private:
     // The page run shared by preview, print and PDF: one page per topic, on
     // copies taken at the start so the run is safe from edits made meanwhile.
     void RunPages();
-    int DrawTextBlock(QPainter *canvas, const LineList &lines, int top);
-    void DrawLabel(QPainter *canvas, const QString &first, const QString &second, int y);
+    // Begins a document on PP1; false when PP1 did not begin one.
+    bool BeginPlanDocument();
 
     const PrintSource *m_source = nullptr;
     QWidget *Panel2 = nullptr;

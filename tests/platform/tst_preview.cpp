@@ -58,12 +58,12 @@ void TestPreview::init()
 void TestPreview::previewPages(PrintPreview &preview, const QList<QRect> &squares)
 {
     preview.setDirectPrint(false);
+    preview.setPagePainter(
+        [squares](QPainter &page, int index) { page.fillRect(squares.at(index), Qt::black); });
     QVERIFY(preview.beginDoc());
-    for (qsizetype i = 0; i < squares.size(); ++i) {
-        if (i > 0)
-            QVERIFY(preview.newPage());
-        preview.canvas()->fillRect(squares.at(i), Qt::black);
-    }
+    QVERIFY(!preview.canvas()); // preview pages are painted when shown
+    for (qsizetype i = 1; i < squares.size(); ++i)
+        QVERIFY(preview.newPage());
     QVERIFY(preview.endDoc());
 }
 
@@ -108,8 +108,9 @@ void TestPreview::convertUnits()
     QCOMPARE(preview.convertUnits(in, PrintPreview::Units(from), PrintPreview::Units(to)), out);
 }
 
-// Pages are recorded in page units from the sheet's corner and come back at
-// their place whatever the size they are shown at.
+// Pages are painted in page units from the sheet's corner and come back at
+// their place whatever the size they are shown at; each is painted only
+// when it is drawn, by the painter of its own document.
 void TestPreview::previewDocument()
 {
     PrintPreview preview;
@@ -118,21 +119,28 @@ void TestPreview::previewDocument()
     QCOMPARE(preview.state(), PrintPreview::State::Ready);
     QVERIFY(!preview.canvas());
 
+    QList<int> painted;
+    const QList<QRect> squares{QRect(2000, 3000, 1000, 1000), QRect(15000, 25000, 1000, 1000)};
+    preview.setPagePainter([&](QPainter &page, int index) {
+        painted.append(index);
+        page.fillRect(squares.at(index), Qt::black);
+    });
     QVERIFY(preview.beginDoc());
     QCOMPARE(preview.state(), PrintPreview::State::Preview);
-    QVERIFY(preview.canvas());
-    preview.canvas()->fillRect(QRect(2000, 3000, 1000, 1000), Qt::black);
+    QCOMPARE(preview.totalPages(), 0);
     QVERIFY(preview.newPage());
     QCOMPARE(preview.totalPages(), 1);
     QCOMPARE(preview.currentPage(), 1); // shown as soon as there is a page
-    preview.canvas()->fillRect(QRect(15000, 25000, 1000, 1000), Qt::black);
     QVERIFY(preview.endDoc());
     QCOMPARE(preview.state(), PrintPreview::State::Ready);
     QVERIFY(!preview.canvas());
     QCOMPARE(preview.totalPages(), 2);
     QCOMPARE(preview.currentPage(), 1);
     QVERIFY(added.count() >= 2);
+    QVERIFY(painted.isEmpty());
 
+    // Another painter set meanwhile waits for the next document.
+    preview.setPagePainter([](QPainter &page, int) { page.fillRect(QRect(0, 0, 21000, 29700), Qt::black); });
     for (int width : {210, 794, 2100}) {
         const QImage first = render(preview, 0, width);
         const QImage second = render(preview, 1, width);
@@ -142,6 +150,7 @@ void TestPreview::previewDocument()
         QVERIFY(!darkAt(second, {25, 35}));
         QVERIFY(!darkAt(first, {18, 35})); // nothing spills out of place
     }
+    QCOMPARE(painted, (QList<int>{0, 1, 0, 1, 0, 1}));
 }
 
 void TestPreview::beginOnlyWhenReady()
@@ -175,12 +184,13 @@ void TestPreview::secondPreviewReplacesFirst()
 void TestPreview::thinPensShowInPreview()
 {
     PrintPreview preview;
+    preview.setPagePainter([](QPainter &page, int) {
+        page.setPen(PageCanvas::pen(page, 2));
+        page.drawLine(3000, 10000, 18000, 10000);
+        page.setPen(PageCanvas::pen(page, 1));
+        page.drawLine(3000, 20000, 18000, 20000);
+    });
     QVERIFY(preview.beginDoc());
-    QPainter *canvas = preview.canvas();
-    canvas->setPen(PageCanvas::pen(*canvas, 2));
-    canvas->drawLine(3000, 10000, 18000, 10000);
-    canvas->setPen(PageCanvas::pen(*canvas, 1));
-    canvas->drawLine(3000, 20000, 18000, 20000);
     QVERIFY(preview.endDoc());
 
     for (int width : {79, 400, 794}) {

@@ -1,16 +1,23 @@
 #pragma once
 
-// Helpers shared by the print tests: topics, a settings source, and the
-// words of a PDF with their positions in millimetres.
+// Helpers shared by the print tests: topics, a settings source, plan pages
+// painted straight into a PDF, and the words and lines of a PDF with their
+// positions in millimetres.
 
 #include "data/records.h"
 #include "data/win1250.h"
+#include "platform/pagecanvas.h"
+#include "print/planpage.h"
 #include "print/print.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QMap>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -76,6 +83,25 @@ struct Topics
             list.append(t.get());
     }
 };
+
+// One page per topic, painted by the plan page painter alone onto a plain
+// PDF device mapped in page units: no print window, no preview component.
+inline bool writePlanPdf(const QString &file, const QList<const tema *> &topics, const PlanPageTexts &texts)
+{
+    QPdfWriter writer(file);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter page;
+    if (!page.begin(&writer))
+        return false;
+    const qreal scale = writer.resolution() / qreal(PageCanvas::UnitsPerInch);
+    page.setTransform(QTransform::fromScale(scale, scale));
+    for (qsizetype i = 0; i < topics.size(); ++i) {
+        if (i > 0 && !writer.newPage())
+            return false;
+        paintPlanPage(page, *topics.at(i), texts);
+    }
+    return page.end();
+}
 
 constexpr qreal kPointsPerMm = 72.0 / 25.4;
 

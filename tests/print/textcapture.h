@@ -1,12 +1,13 @@
 #pragma once
 
-// The texts a recorded page draws, in drawing order: replayed onto a paint
+// The texts a preview page draws, in drawing order: painted onto a paint
 // device that keeps the text and throws the ink away.
+
+#include "platform/preview.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPicture>
 #include <QStringList>
 
 namespace printtest {
@@ -69,12 +70,12 @@ protected:
     }
 };
 
-// Everything a recorded page writes, joined by blanks.
-inline QString pictureText(const QPicture &picture)
+// Everything preview page `index` (0-based) writes, joined by blanks.
+inline QString pageText(const PrintPreview &preview, int index)
 {
     TextCaptureDevice device;
     QPainter painter(&device);
-    painter.drawPicture(0, 0, picture);
+    preview.drawPage(painter, index, QRectF(0, 0, device.width(), device.height()));
     painter.end();
     return device.engine.texts.join(QLatin1Char(' '));
 }

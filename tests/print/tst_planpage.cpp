@@ -1,6 +1,5 @@
-// The plan page, checked where it matters: on paper. Pages are written to a
-// PDF through the window's own save path and read back with poppler.
-#include "platform/boxes.h"
+// The plan page, checked where it matters: on paper. The page painter alone
+// writes the pages to a PDF, read back with poppler.
 #include "platform/fonts.h"
 #include "platform/pagecanvas.h"
 #include "printtestutil.h"
@@ -41,7 +40,7 @@ private:
     QImage rasterPage(const QString &pdf, int page); // 10 pixels per millimetre
 
     QTemporaryDir m_dir;
-    Source m_source;
+    PlanPageTexts m_texts;
     int m_count = 0;
 };
 
@@ -50,25 +49,22 @@ void TestPlanPage::initTestCase()
     QVERIFY(m_dir.isValid());
     installFontSubstitutions();
     QLocale::setDefault(QLocale(QLocale::Croatian, QLocale::Croatia));
-    Boxes::setRecording(true);
+    cleanup();
 }
 
 void TestPlanPage::cleanup()
 {
-    m_source = Source();
+    m_texts = PlanPageTexts();
+    m_texts.teacher = QStringLiteral("Ana Horvat");
+    m_texts.subtitle = QStringLiteral("Osnovna škola Lipik");
     QLocale::setDefault(QLocale(QLocale::Croatian, QLocale::Croatia));
-    QCOMPARE(Boxes::takeShown().size(), 0);
 }
 
 QString TestPlanPage::writePdf(const QList<const tema *> &list)
 {
     const QString file = m_dir.filePath(QStringLiteral("page%1.pdf").arg(++m_count));
-    TPrintForm::setPdfFileChooser([file](QWidget *, const QString &) { return file; });
-    TPrintForm form;
-    form.setSource(&m_source);
-    form.PrintList = list;
-    form.SavePdfClick();
-    TPrintForm::setPdfFileChooser({});
+    if (!writePlanPdf(file, list, m_texts))
+        return QString();
     return file;
 }
 
@@ -90,8 +86,8 @@ QImage TestPlanPage::rasterPage(const QString &pdf, int page)
 // Labels end at 74 mm, values start at 79 mm, rows at their millimetres.
 void TestPlanPage::emptyListsGeometry()
 {
-    m_source.teacher = QStringLiteral("Ana Horvat");
-    m_source.subtitle = QStringLiteral("Osnovna škola Lipik");
+    m_texts.teacher = QStringLiteral("Ana Horvat");
+    m_texts.subtitle = QStringLiteral("Osnovna škola Lipik");
     auto t = topic(QStringLiteral("Razlomci"));
     const QList<Word> words = pdfWords(writePdf(*t));
     QCOMPARE(pdfPages(m_dir.filePath(QStringLiteral("page%1.pdf").arg(m_count))), 1);
@@ -265,8 +261,8 @@ void TestPlanPage::blockHeights()
 
 void TestPlanPage::croatianTextComesBack()
 {
-    m_source.teacher = QStringLiteral("Šime Đurđević");
-    m_source.subtitle = QStringLiteral("Područna škola Ćićarija");
+    m_texts.teacher = QStringLiteral("Šime Đurđević");
+    m_texts.subtitle = QStringLiteral("Područna škola Ćićarija");
     auto t = topic(QStringLiteral("Čitanje: žaba, šuma, ćup, đak"), QStringLiteral("8.č"), 6, 2009);
     t->Predmet = cp1250(QStringLiteral("Matematika"));
     t->Keywords = lines({QStringLiteral("ČĆŽŠĐ čćžšđ"), QStringLiteral("„navodnici“ – crtica €")});
@@ -331,8 +327,8 @@ void TestPlanPage::teacherTrimmed()
     QFETCH(QString, teacher);
     QFETCH(QString, expected);
     QFETCH(int, blanksInside);
-    m_source.teacher = teacher;
-    m_source.subtitle = QString();
+    m_texts.teacher = teacher;
+    m_texts.subtitle = QString();
     auto t = topic(QStringLiteral("Razlomci"));
     const QList<Word> words = pdfWords(writePdf(*t));
     QCOMPARE(lineAt(words, 10), expected);
