@@ -6,17 +6,21 @@
 #include "platform/pagecanvas.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QLocale>
 #include <QPainter>
+#include <QTextLayout>
 
+#include <array>
 #include <cmath>
+#include <memory>
 
 using namespace PlanLayout;
 
 namespace {
 
-const QString kSerif = QStringLiteral("Times New Roman");
-const QString kSans = QStringLiteral("Verdana");
+// The fonts of the page.
+enum Face { HeaderBold, HeaderItalic, SubtitleItalic, CreditBold, BodyBold, BodyRegular, FaceCount };
 
 // Removes every character at or below the blank from both ends.
 QString trimmedText(const QString &text)
@@ -28,28 +32,6 @@ QString trimmedText(const QString &text)
     while (last > first && text.at(last - 1).unicode() <= 0x20)
         --last;
     return text.mid(first, last - first);
-}
-
-// Height of a line: the font's cell, ascent plus descent.
-int lineHeight(const QPainter &page)
-{
-    return page.fontMetrics().height();
-}
-
-// Draws text with the top-left corner of its cell at (x, y).
-void textOut(QPainter &page, int x, int y, const QString &text)
-{
-    page.drawText(QPoint(x, y + page.fontMetrics().ascent()), text);
-}
-
-void textOutRight(QPainter &page, int right, int y, const QString &text)
-{
-    textOut(page, right - page.fontMetrics().horizontalAdvance(text), y, text);
-}
-
-void setPageFont(QPainter &page, const QString &family, int points, bool bold, bool italic = false)
-{
-    page.setFont(PageCanvas::pageFont(family, points, bold, italic));
 }
 
 // A month outside 1..12 can only come from a hand-edited data file; it is
@@ -70,19 +52,145 @@ QString blockText(const LineList &list)
     return text;
 }
 
-// A two-line label, right-aligned against the label edge.
-void DrawLabel(QPainter &page, const QString &first, const QString &second, int y)
+// Control characters (tabs, breaks a hand-edited file may hold) are left to
+// the painter's own text drawing, which knows what to do with them.
+bool plainLine(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+// One line of text, shaped once and drawn as often as needed.
+struct Line
+{
+    QTextLayout layout;
+    int width = 0;    // as the font's metrics measure the whole text
+    qreal ascent = 0; // of the laid-out line
+};
+
+} // namespace
+
+// The page's fonts, the one in use, and the lines laid out in each.
+class PlanPagePainter::Fonts
+{
+public:
+    Fonts()
+    {
+        const QString serif = QStringLiteral("Times New Roman");
+        const QString sans = QStringLiteral("Verdana");
+        set(HeaderBold, PageCanvas::pageFont(serif, HeaderPoints, true));
+        set(HeaderItalic, PageCanvas::pageFont(serif, HeaderPoints, false, true));
+        set(SubtitleItalic, PageCanvas::pageFont(serif, SubtitlePoints, false, true));
+        set(CreditBold, PageCanvas::pageFont(serif, CreditPoints, true));
+        set(BodyBold, PageCanvas::pageFont(sans, BodyPoints, true));
+        set(BodyRegular, PageCanvas::pageFont(sans, BodyPoints, false));
+    }
+
+    void use(QPainter &page, Face face)
+    {
+        m_current = &m_faces[face];
+        page.setFont(m_current->font);
+    }
+    // Of the font in use: its cell above the baseline, and its whole cell.
+    int ascent() const { return m_current->ascent; }
+    int height() const { return m_current->height; }
+
+    // The text laid out in the font in use, the first time it is asked for;
+    // null for text that is drawn plainly.
+    const Line *line(const QString &text)
+    {
+        if (!plainLine(text))
+            return nullptr;
+        auto &lines = m_current->lines;
+        if (auto found = lines.constFind(text); found != lines.cend())
+            return found->get();
+        // Labels and the header repeat on every page, months and classes on
+        // many; anything else is rare enough to start again when it fills up.
+        if (lines.size() >= 512)
+            lines.clear();
+        auto line = std::make_unique<Line>();
+        line->width = QFontMetrics(m_current->font).horizontalAdvance(text);
+        line->layout.setText(text);
+        line->layout.setFont(m_current->font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        line->layout.setTextOption(option);
+        // Keeps the shaped glyphs after the layout, or every drawing would
+        // shape the text again.
+        line->layout.setCacheEnabled(true);
+        line->layout.beginLayout();
+        QTextLine laid = line->layout.createLine();
+        laid.setLineWidth(PageWidth * 16);
+        line->ascent = laid.ascent();
+        line->layout.endLayout();
+        return lines.insert(text, std::move(line))->get();
+    }
+
+private:
+    struct FaceData
+    {
+        QFont font;
+        int ascent = 0;
+        int height = 0;
+        QHash<QString, std::shared_ptr<Line>> lines;
+    };
+    void set(Face face, const QFont &font)
+    {
+        const QFontMetrics metrics(font);
+        m_faces[face].font = font;
+        m_faces[face].ascent = metrics.ascent();
+        m_faces[face].height = metrics.height();
+    }
+
+    std::array<FaceData, FaceCount> m_faces;
+    FaceData *m_current = &m_faces[BodyRegular];
+};
+
+PlanPagePainter::PlanPagePainter(PlanPageTexts texts)
+    : m_texts(std::move(texts)), m_fonts(std::make_unique<Fonts>())
+{
+    m_texts.teacher = trimmedText(QStringLiteral("Učitelj: ") + m_texts.teacher);
+    m_texts.subtitle = trimmedText(m_texts.subtitle);
+}
+
+PlanPagePainter::~PlanPagePainter() = default;
+
+void PlanPagePainter::textOut(QPainter &page, int x, int y, const QString &text)
+{
+    const int baseline = y + m_fonts->ascent();
+    if (const Line *line = m_fonts->line(text))
+        line->layout.draw(&page, QPointF(x, baseline - line->ascent));
+    else
+        page.drawText(QPoint(x, baseline), text);
+}
+
+void PlanPagePainter::textOutRight(QPainter &page, int right, int y, const QString &text)
+{
+    const Line *line = m_fonts->line(text);
+    textOut(page, right - (line ? line->width : page.fontMetrics().horizontalAdvance(text)), y, text);
+}
+
+void PlanPagePainter::TextOutCentered(QPainter &Canvas, int X1, int X2, int Y, const QString &Text)
+{
+    const Line *line = m_fonts->line(Text);
+    const int width = line ? line->width : Canvas.fontMetrics().horizontalAdvance(Text);
+    textOut(Canvas, CenteredTextX(X1, X2, width), Y, Text);
+}
+
+void PlanPagePainter::DrawLabel(QPainter &page, const QString &first, const QString &second, int y)
 {
     textOutRight(page, LabelEdge, y, first);
-    textOutRight(page, LabelEdge, y + lineHeight(page), second);
+    textOutRight(page, LabelEdge, y + m_fonts->height(), second);
 }
 
 // Measures and draws one word-wrapped block of the table with the same call,
 // so the height used for the layout is that of the drawn text. Returns the
 // block's bottom.
-int DrawTextBlock(QPainter &page, const LineList &lines, int top)
+int PlanPagePainter::DrawTextBlock(QPainter &page, const LineList &lines, int top)
 {
-    setPageFont(page, kSans, BodyPoints, false);
+    m_fonts->use(page, BodyRegular);
     page.setPen(PageCanvas::pen(page, TablePen));
     QRectF drawn;
     // A word longer than the width stays whole and runs past the right edge.
@@ -92,65 +200,51 @@ int DrawTextBlock(QPainter &page, const LineList &lines, int top)
     const int measured = int(std::ceil(drawn.height()));
     const int bottom = top + qMax(measured, MinBlockHeight);
     page.drawLine(BodyLeft, bottom + SeparatorBelowBlock, BodyRight, bottom + SeparatorBelowBlock);
-    setPageFont(page, kSans, BodyPoints, true);
+    m_fonts->use(page, BodyBold);
     return bottom;
 }
 
-} // namespace
-
-int CenteredTextX(int X1, int X2, int width)
+void PlanPagePainter::DrawPlanHeader(QPainter &page)
 {
-    // C++ integer division truncates toward zero, as the layout wants.
-    return X1 + (X2 - X1) / 2 - width / 2;
-}
-
-void TextOutCentered(QPainter *Canvas, int X1, int X2, int Y, const QString &Text)
-{
-    const int width = Canvas->fontMetrics().horizontalAdvance(Text);
-    textOut(*Canvas, CenteredTextX(X1, X2, width), Y, Text);
-}
-
-void DrawPlanHeader(QPainter &page, const PlanPageTexts &texts)
-{
-    setPageFont(page, kSerif, HeaderPoints, true);
-    TextOutCentered(&page, HeaderLeft, HeaderRight, HeaderTop,
-                    trimmedText(QStringLiteral("Učitelj: ") + texts.teacher));
+    m_fonts->use(page, HeaderBold);
+    TextOutCentered(page, HeaderLeft, HeaderRight, HeaderTop, m_texts.teacher);
 
     page.setPen(PageCanvas::pen(page, RulePen));
-    const int h = lineHeight(page);
-    setPageFont(page, kSerif, HeaderPoints, false, true);
+    const int h = m_fonts->height();
+    m_fonts->use(page, HeaderItalic);
     page.drawLine(HeaderLeft, HeaderTop + h, HeaderRight, HeaderTop + h);
 
-    setPageFont(page, kSerif, SubtitlePoints, false, true);
-    TextOutCentered(&page, HeaderLeft, HeaderRight, HeaderTop + h + SubtitleGap, trimmedText(texts.subtitle));
+    m_fonts->use(page, SubtitleItalic);
+    TextOutCentered(page, HeaderLeft, HeaderRight, HeaderTop + h + SubtitleGap, m_texts.subtitle);
 }
 
-void DrawPlanFooter(QPainter &page, const PlanPageTexts &texts)
+void PlanPagePainter::DrawPlanFooter(QPainter &page)
 {
-    setPageFont(page, kSerif, CreditPoints, true);
-    const int h = lineHeight(page);
-    TextOutCentered(&page, FooterLeft, FooterRight, FooterBottom - h, texts.credit);
+    m_fonts->use(page, CreditBold);
+    const int h = m_fonts->height();
+    TextOutCentered(page, FooterLeft, FooterRight, FooterBottom - h, m_texts.credit);
     page.setPen(PageCanvas::pen(page, RulePen));
     page.drawLine(FooterLeft, FooterBottom - h, FooterRight, FooterBottom - h);
 }
 
-void DrawPlanBody(QPainter &page, const tema &Topic)
+void PlanPagePainter::DrawPlanBody(QPainter &page, const tema &Topic)
 {
     page.setPen(PageCanvas::pen(page, TablePen));
     page.drawLine(BodyLeft, FirstRule, BodyRight, FirstRule);
     page.drawLine(BodyLeft, SecondRule, BodyRight, SecondRule);
 
-    setPageFont(page, kSans, BodyPoints, true);
+    m_fonts->use(page, BodyBold);
     DrawLabel(page, QStringLiteral("Mjesec i"), QStringLiteral("razred:"), MonthRow);
     const QString when = monthName(Topic.Mjesec) + QLatin1Char(' ') + QString::number(Topic.Godina) +
                          QStringLiteral(". - ") + Win1250::toUnicode(Topic.Razred);
     textOut(page, ValueLeft, MonthRow, when);
 
     textOutRight(page, LabelEdge, TitleRow, QStringLiteral("Naziv teme:"));
-    setPageFont(page, kSans, BodyPoints, false);
-    textOut(page, ValueLeft, TitleRow, Win1250::toUnicode(Topic.Naziv));
+    m_fonts->use(page, BodyRegular);
+    // Titles seldom repeat: drawn as they come, not kept.
+    page.drawText(QPoint(ValueLeft, TitleRow + m_fonts->ascent()), Win1250::toUnicode(Topic.Naziv));
 
-    setPageFont(page, kSans, BodyPoints, true);
+    m_fonts->use(page, BodyBold);
     DrawLabel(page, QStringLiteral("Ključni"), QStringLiteral("pojmovi:"), KeywordsRow);
     const int B1 = DrawTextBlock(page, Topic.Keywords, KeywordsRow);
 
@@ -165,14 +259,25 @@ void DrawPlanBody(QPainter &page, const tema &Topic)
 
     textOutRight(page, LabelEdge, B4 + LabelBelowBlock, QStringLiteral("Broj sati:"));
     textOut(page, ValueLeft, B4 + LabelBelowBlock, Win1250::toUnicode(Topic.BrSati));
-    setPageFont(page, kSans, BodyPoints, false);
+    m_fonts->use(page, BodyRegular);
 
     page.drawLine(ColumnRuleX, ColumnRuleTop, ColumnRuleX, B4 + ColumnRuleBelowHours);
 }
 
+void PlanPagePainter::paint(QPainter &page, const tema &topic)
+{
+    DrawPlanHeader(page);
+    DrawPlanBody(page, topic);
+    DrawPlanFooter(page);
+}
+
 void paintPlanPage(QPainter &page, const tema &topic, const PlanPageTexts &texts)
 {
-    DrawPlanHeader(page, texts);
-    DrawPlanBody(page, topic);
-    DrawPlanFooter(page, texts);
+    PlanPagePainter(texts).paint(page, topic);
+}
+
+int CenteredTextX(int X1, int X2, int width)
+{
+    // C++ integer division truncates toward zero, as the layout wants.
+    return X1 + (X2 - X1) / 2 - width / 2;
 }

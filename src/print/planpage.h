@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class LineList;
 class QPainter;
 struct tema;
 
@@ -16,20 +19,47 @@ struct PlanPageTexts
     QString credit = publisherCreditLine();
 };
 
-// The monthly plan page of one topic: header, table and footer, painted on
-// any painter whose coordinates are the page in hundredths of a millimetre
-// from the sheet's top-left corner. The topic is only read. Preview pages,
-// thumbnails, print jobs and PDF files all come from here.
+// Paints monthly plan pages: header, table and footer of one topic per page,
+// on any painter whose coordinates are the page in hundredths of a millimetre
+// from the sheet's top-left corner. Preview pages, thumbnails, print jobs and
+// PDF files all come from here.
+//
+// One painter serves a whole run: the texts that every page repeats (labels,
+// header, footer) are laid out once and drawn again from that layout, which
+// is where most of a page's time would otherwise go.
+class PlanPagePainter
+{
+public:
+    explicit PlanPagePainter(PlanPageTexts texts);
+    ~PlanPagePainter();
+    PlanPagePainter(const PlanPagePainter &) = delete;
+    PlanPagePainter &operator=(const PlanPagePainter &) = delete;
+
+    // The whole page of one topic; the topic is only read.
+    void paint(QPainter &page, const tema &topic);
+
+    // The three zones, in the order paint() draws them; each sets every font
+    // and pen it uses.
+    void DrawPlanHeader(QPainter &page);
+    void DrawPlanBody(QPainter &page, const tema &Topic);
+    void DrawPlanFooter(QPainter &page);
+
+private:
+    class Fonts;
+    // Text in the current font, the top-left corner of its cell at (x, y).
+    void textOut(QPainter &page, int x, int y, const QString &text);
+    void textOutRight(QPainter &page, int right, int y, const QString &text);
+    void TextOutCentered(QPainter &Canvas, int X1, int X2, int Y, const QString &Text);
+    void DrawLabel(QPainter &page, const QString &first, const QString &second, int y);
+    int DrawTextBlock(QPainter &page, const LineList &lines, int top);
+
+    PlanPageTexts m_texts;
+    std::unique_ptr<Fonts> m_fonts;
+};
+
+// The page of one topic, for a page on its own.
 void paintPlanPage(QPainter &page, const tema &topic, const PlanPageTexts &texts);
 
-// The three zones of the page, in the order paintPlanPage draws them; each
-// sets every font and pen it uses.
-void DrawPlanHeader(QPainter &page, const PlanPageTexts &texts);
-void DrawPlanBody(QPainter &page, const tema &Topic);
-void DrawPlanFooter(QPainter &page, const PlanPageTexts &texts);
-
-// Draws Text with its top-left corner at Y, centred between X1 and X2 in the
-// canvas' current font.
-void TextOutCentered(QPainter *Canvas, int X1, int X2, int Y, const QString &Text);
-// Where TextOutCentered puts a text `width` wide: halves truncate toward zero.
+// Where centred text `width` wide starts between X1 and X2: halves truncate
+// toward zero.
 int CenteredTextX(int X1, int X2, int width);

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -26,6 +27,8 @@
 namespace {
 
 const QString kJobTitle = QStringLiteral("Mjesečni planovi");
+// How long a print run draws pages before it takes events again, in ms.
+constexpr qint64 kEventInterval = 20;
 
 TPrintForm::PdfFileChooser &pdfFileChooser()
 {
@@ -225,21 +228,22 @@ void TPrintForm::RunPages()
     struct Run
     {
         std::vector<tema> topics;
-        PlanPageTexts texts;
+        std::unique_ptr<PlanPagePainter> painter;
     };
     auto run = std::make_shared<Run>();
     run->topics.reserve(size_t(PrintList.size()));
     for (const tema *topic : std::as_const(PrintList))
         run->topics.push_back(*topic);
+    PlanPageTexts texts;
     if (m_source) {
-        run->texts.teacher = m_source->teacherText();
-        run->texts.subtitle = m_source->subtitleText();
+        texts.teacher = m_source->teacherText();
+        texts.subtitle = m_source->subtitleText();
     }
+    run->painter = std::make_unique<PlanPagePainter>(std::move(texts));
     // Preview pages are painted when shown, from the run's own copies.
     if (!PP1->directPrint())
-        PP1->setPagePainter([run](QPainter &page, int index) {
-            paintPlanPage(page, run->topics.at(size_t(index)), run->texts);
-        });
+        PP1->setPagePainter(
+            [run](QPainter &page, int index) { run->painter->paint(page, run->topics.at(size_t(index))); });
 
     if (!BeginPlanDocument()) {
         if (!PP1->errorString().isEmpty())
@@ -247,15 +251,22 @@ void TPrintForm::RunPages()
         return;
     }
     const bool printing = PP1->state() == PrintPreview::State::Printing;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     for (size_t i = 0; i < run->topics.size(); ++i) {
         if (i > 0 && !PP1->newPage())
             break;
         if (QPainter *canvas = PP1->canvas())
-            paintPlanPage(*canvas, run->topics[i], run->texts);
-        // While a job spools the window stays alive; a second press of a
-        // print button meanwhile finds the component busy and is ignored.
-        if (printing)
+            run->painter->paint(*canvas, run->topics[i]);
+        // While a job spools the window stays alive: it takes events after
+        // the first page and then every few hundredths of a second, which
+        // is as responsive as after every page and much cheaper. A second
+        // press of a print button meanwhile finds the component busy and
+        // is ignored.
+        if (printing && (i == 0 || sinceEvents.elapsed() >= kEventInterval)) {
             QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
     }
     if (PP1->state() != PrintPreview::State::Ready)
         PP1->endDoc();
