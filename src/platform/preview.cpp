@@ -14,6 +14,10 @@
 #include <QScrollBar>
 #include <QTemporaryFile>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int kPageWidth = 21000; // A4 portrait in page units
@@ -24,6 +28,23 @@ void setA4Portrait(QPrinter &printer)
 {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+// The PDF writer takes a buffer of some megabytes for every page it
+// compresses and frees it again. With the C library's defaults each of those
+// goes back to the system and comes again as fresh pages, which costs more
+// than drawing the page; keeping freed memory for reuse makes a long run
+// about twice as fast.
+void keepFreedMemoryForReuse()
+{
+#ifdef __GLIBC__
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(done);
+#endif
 }
 
 QString refusedMessage(const QString &printer, const QString &reason)
@@ -132,6 +153,7 @@ bool PrintPreview::beginDoc()
 
 bool PrintPreview::beginPdf(const QString &fileName)
 {
+    keepFreedMemoryForReuse();
     m_pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_pdf->setOutputFormat(QPrinter::PdfFormat);
     m_pdf->setOutputFileName(fileName);
