@@ -62,6 +62,11 @@ constexpr int BlockBelowBlock = mm(4);
 constexpr int TablePen = 2;
 constexpr int RulePen = 1;
 
+// The page's two typefaces; where they are not installed, the platform's
+// stand-ins take their place.
+inline constexpr char SerifFamily[] = "Times New Roman";
+inline constexpr char SansFamily[] = "Verdana";
+
 // Font sizes in points.
 constexpr int HeaderPoints = 12;
 constexpr int SubtitlePoints = 8;

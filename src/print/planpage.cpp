@@ -3,12 +3,14 @@
 #include "data/records.h"
 #include "data/win1250.h"
 #include "planlayout.h"
+#include "plantopictext.h"
 #include "platform/pagecanvas.h"
 
 #include <QFontMetrics>
 #include <QHash>
 #include <QLocale>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <array>
@@ -41,17 +43,6 @@ QString monthName(qint32 month)
     return QLocale().standaloneMonthName(qBound(1, int(month), 12), QLocale::LongFormat);
 }
 
-// The lines of a list, one per line: the break after the last line starts no
-// further line.
-QString blockText(const LineList &list)
-{
-    QString text = Win1250::toUnicode(list.text());
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text;
-}
-
 // Control characters (tabs, breaks a hand-edited file may hold) are left to
 // the painter's own text drawing, which knows what to do with them.
 bool plainLine(const QString &text)
@@ -70,6 +61,16 @@ struct Line
     qreal ascent = 0; // of the laid-out line
 };
 
+// Draws text in the page's current font with its baseline at `baseline`,
+// from its layout where it has one.
+void drawLine(QPainter &page, int x, int baseline, const QString &text, const Line *line)
+{
+    if (line)
+        line->layout.draw(&page, QPointF(x, baseline - line->ascent));
+    else
+        page.drawText(QPoint(x, baseline), text);
+}
+
 } // namespace
 
 // The page's fonts, the one in use, and the lines laid out in each.
@@ -78,15 +79,19 @@ class PlanPagePainter::Fonts
 public:
     Fonts()
     {
-        const QString serif = QStringLiteral("Times New Roman");
-        const QString sans = QStringLiteral("Verdana");
+        const QString serif = QString::fromLatin1(SerifFamily);
+        const QString sans = QString::fromLatin1(SansFamily);
         set(HeaderBold, PageCanvas::pageFont(serif, HeaderPoints, true));
         set(HeaderItalic, PageCanvas::pageFont(serif, HeaderPoints, false, true));
         set(SubtitleItalic, PageCanvas::pageFont(serif, SubtitlePoints, false, true));
         set(CreditBold, PageCanvas::pageFont(serif, CreditPoints, true));
         set(BodyBold, PageCanvas::pageFont(sans, BodyPoints, true));
         set(BodyRegular, PageCanvas::pageFont(sans, BodyPoints, false));
+        m_bodyGlyphs = QRawFont::fromFont(m_faces[BodyRegular].font);
     }
+
+    // The regular body font, for glyphs shaped ahead.
+    const QRawFont &bodyGlyphs() const { return m_bodyGlyphs; }
 
     void use(QPainter &page, Face face)
     {
@@ -98,7 +103,7 @@ public:
     int height() const { return m_current->height; }
 
     // The text laid out in the font in use, the first time it is asked for;
-    // null for text that is drawn plainly.
+    // null for text that is drawn plainly. Valid until the next call.
     const Line *line(const QString &text)
     {
         if (!plainLine(text))
@@ -146,6 +151,7 @@ private:
 
     std::array<FaceData, FaceCount> m_faces;
     FaceData *m_current = &m_faces[BodyRegular];
+    QRawFont m_bodyGlyphs;
 };
 
 PlanPagePainter::PlanPagePainter(PlanPageTexts texts)
@@ -159,24 +165,21 @@ PlanPagePainter::~PlanPagePainter() = default;
 
 void PlanPagePainter::textOut(QPainter &page, int x, int y, const QString &text)
 {
-    const int baseline = y + m_fonts->ascent();
-    if (const Line *line = m_fonts->line(text))
-        line->layout.draw(&page, QPointF(x, baseline - line->ascent));
-    else
-        page.drawText(QPoint(x, baseline), text);
+    drawLine(page, x, y + m_fonts->ascent(), text, m_fonts->line(text));
 }
 
 void PlanPagePainter::textOutRight(QPainter &page, int right, int y, const QString &text)
 {
     const Line *line = m_fonts->line(text);
-    textOut(page, right - (line ? line->width : page.fontMetrics().horizontalAdvance(text)), y, text);
+    const int width = line ? line->width : page.fontMetrics().horizontalAdvance(text);
+    drawLine(page, right - width, y + m_fonts->ascent(), text, line);
 }
 
 void PlanPagePainter::TextOutCentered(QPainter &Canvas, int X1, int X2, int Y, const QString &Text)
 {
     const Line *line = m_fonts->line(Text);
     const int width = line ? line->width : Canvas.fontMetrics().horizontalAdvance(Text);
-    textOut(Canvas, CenteredTextX(X1, X2, width), Y, Text);
+    drawLine(Canvas, CenteredTextX(X1, X2, width), Y + m_fonts->ascent(), Text, line);
 }
 
 void PlanPagePainter::DrawLabel(QPainter &page, const QString &first, const QString &second, int y)
@@ -185,19 +188,23 @@ void PlanPagePainter::DrawLabel(QPainter &page, const QString &first, const QStr
     textOutRight(page, LabelEdge, y + m_fonts->height(), second);
 }
 
-// Measures and draws one word-wrapped block of the table with the same call,
-// so the height used for the layout is that of the drawn text. Returns the
-// block's bottom.
-int PlanPagePainter::DrawTextBlock(QPainter &page, const LineList &lines, int top)
+// Draws one word-wrapped block of the table; the height used for the layout
+// is that of the drawn text. Returns the block's bottom.
+int PlanPagePainter::DrawTextBlock(QPainter &page, const tema &topic, const PlanTopicText &text, int block,
+                                   int top)
 {
     m_fonts->use(page, BodyRegular);
     page.setPen(PageCanvas::pen(page, TablePen));
-    QRectF drawn;
-    // A word longer than the width stays whole and runs past the right edge.
-    page.drawText(QRectF(ValueLeft, top, BlockRight - ValueLeft, 0),
-                  Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs | Qt::TextDontClip,
-                  blockText(lines), &drawn);
-    const int measured = int(std::ceil(drawn.height()));
+    int measured = text.drawBlock(page, block, QPointF(ValueLeft, top), m_fonts->bodyGlyphs());
+    if (measured < 0) {
+        // Measured and drawn with the same call. A word longer than the
+        // width stays whole and runs past the right edge.
+        QRectF drawn;
+        page.drawText(QRectF(ValueLeft, top, BlockRight - ValueLeft, 0),
+                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs | Qt::TextDontClip,
+                      PlanTopicText::blockText(topic, block), &drawn);
+        measured = int(std::ceil(drawn.height()));
+    }
     const int bottom = top + qMax(measured, MinBlockHeight);
     page.drawLine(BodyLeft, bottom + SeparatorBelowBlock, BodyRight, bottom + SeparatorBelowBlock);
     m_fonts->use(page, BodyBold);
@@ -227,7 +234,7 @@ void PlanPagePainter::DrawPlanFooter(QPainter &page)
     page.drawLine(FooterLeft, FooterBottom - h, FooterRight, FooterBottom - h);
 }
 
-void PlanPagePainter::DrawPlanBody(QPainter &page, const tema &Topic)
+void PlanPagePainter::DrawPlanBody(QPainter &page, const tema &Topic, const PlanTopicText &text)
 {
     page.setPen(PageCanvas::pen(page, TablePen));
     page.drawLine(BodyLeft, FirstRule, BodyRight, FirstRule);
@@ -241,21 +248,21 @@ void PlanPagePainter::DrawPlanBody(QPainter &page, const tema &Topic)
 
     textOutRight(page, LabelEdge, TitleRow, QStringLiteral("Naziv teme:"));
     m_fonts->use(page, BodyRegular);
-    // Titles seldom repeat: drawn as they come, not kept.
-    page.drawText(QPoint(ValueLeft, TitleRow + m_fonts->ascent()), Win1250::toUnicode(Topic.Naziv));
+    if (!text.drawTitle(page, QPointF(ValueLeft, TitleRow), m_fonts->ascent(), m_fonts->bodyGlyphs()))
+        page.drawText(QPoint(ValueLeft, TitleRow + m_fonts->ascent()), Win1250::toUnicode(Topic.Naziv));
 
     m_fonts->use(page, BodyBold);
     DrawLabel(page, QStringLiteral("Ključni"), QStringLiteral("pojmovi:"), KeywordsRow);
-    const int B1 = DrawTextBlock(page, Topic.Keywords, KeywordsRow);
+    const int B1 = DrawTextBlock(page, Topic, text, 0, KeywordsRow);
 
     DrawLabel(page, QStringLiteral("Aktivnosti"), QStringLiteral("učenika:"), B1 + LabelBelowBlock);
-    const int B2 = DrawTextBlock(page, Topic.Aktivnosti, B1 + BlockBelowBlock);
+    const int B2 = DrawTextBlock(page, Topic, text, 1, B1 + BlockBelowBlock);
 
     DrawLabel(page, QStringLiteral("Moguća"), QStringLiteral("korelacija:"), B2 + LabelBelowBlock);
-    const int B3 = DrawTextBlock(page, Topic.Korelacija, B2 + BlockBelowBlock);
+    const int B3 = DrawTextBlock(page, Topic, text, 2, B2 + BlockBelowBlock);
 
     DrawLabel(page, QStringLiteral("Nastavne"), QStringLiteral("cjeline:"), B3 + LabelBelowBlock);
-    const int B4 = DrawTextBlock(page, Topic.Cjelina, B3 + BlockBelowBlock);
+    const int B4 = DrawTextBlock(page, Topic, text, 3, B3 + BlockBelowBlock);
 
     textOutRight(page, LabelEdge, B4 + LabelBelowBlock, QStringLiteral("Broj sati:"));
     textOut(page, ValueLeft, B4 + LabelBelowBlock, Win1250::toUnicode(Topic.BrSati));
@@ -264,10 +271,15 @@ void PlanPagePainter::DrawPlanBody(QPainter &page, const tema &Topic)
     page.drawLine(ColumnRuleX, ColumnRuleTop, ColumnRuleX, B4 + ColumnRuleBelowHours);
 }
 
-void PlanPagePainter::paint(QPainter &page, const tema &topic)
+void PlanPagePainter::paint(QPainter &page, const tema &topic, const PlanTopicText *text)
 {
+    std::shared_ptr<const PlanTopicText> own;
+    if (!text) {
+        own = PlanTopicText::shape(topic);
+        text = own.get();
+    }
     DrawPlanHeader(page);
-    DrawPlanBody(page, topic);
+    DrawPlanBody(page, topic, *text);
     DrawPlanFooter(page);
 }
 

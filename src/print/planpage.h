@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class LineList;
+class PlanTopicText;
 class QPainter;
 struct tema;
 
@@ -25,8 +25,10 @@ struct PlanPageTexts
 // PDF files all come from here.
 //
 // One painter serves a whole run: the texts that every page repeats (labels,
-// header, footer) are laid out once and drawn again from that layout, which
-// is where most of a page's time would otherwise go.
+// header, footer) are laid out once and drawn again from that layout. The
+// topic's own text (title and blocks) may come shaped already, from another
+// thread (see PlanTopicText); laying out text is where most of a page's time
+// would otherwise go. A painter is used on one thread, the one that paints.
 class PlanPagePainter
 {
 public:
@@ -35,23 +37,23 @@ public:
     PlanPagePainter(const PlanPagePainter &) = delete;
     PlanPagePainter &operator=(const PlanPagePainter &) = delete;
 
-    // The whole page of one topic; the topic is only read.
-    void paint(QPainter &page, const tema &topic);
-
-    // The three zones, in the order paint() draws them; each sets every font
-    // and pen it uses.
-    void DrawPlanHeader(QPainter &page);
-    void DrawPlanBody(QPainter &page, const tema &Topic);
-    void DrawPlanFooter(QPainter &page);
+    // The whole page of one topic; the topic is only read. `text` is the
+    // topic's own text, shaped; without it the page shapes it itself.
+    void paint(QPainter &page, const tema &topic, const PlanTopicText *text = nullptr);
 
 private:
     class Fonts;
+    // The three zones, in the order paint() draws them; each sets every font
+    // and pen it uses.
+    void DrawPlanHeader(QPainter &page);
+    void DrawPlanBody(QPainter &page, const tema &Topic, const PlanTopicText &text);
+    void DrawPlanFooter(QPainter &page);
     // Text in the current font, the top-left corner of its cell at (x, y).
     void textOut(QPainter &page, int x, int y, const QString &text);
     void textOutRight(QPainter &page, int right, int y, const QString &text);
     void TextOutCentered(QPainter &Canvas, int X1, int X2, int Y, const QString &Text);
     void DrawLabel(QPainter &page, const QString &first, const QString &second, int y);
-    int DrawTextBlock(QPainter &page, const LineList &lines, int top);
+    int DrawTextBlock(QPainter &page, const tema &topic, const PlanTopicText &text, int block, int top);
 
     PlanPageTexts m_texts;
     std::unique_ptr<Fonts> m_fonts;

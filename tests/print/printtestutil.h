@@ -7,10 +7,12 @@
 #include "data/records.h"
 #include "data/win1250.h"
 #include "platform/pagecanvas.h"
+#include "platform/preview.h"
 #include "print/planpage.h"
 #include "print/print.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QMap>
@@ -23,6 +25,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTransform>
 #include <QXmlStreamReader>
 
@@ -150,6 +153,39 @@ inline QString pdfText(const QString &pdf)
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Preview pages `first` to `last` (0-based) written to a PDF as the preview
+// paints them, each page on a sheet of its own.
+inline bool writePreviewPdf(const PrintPreview &preview, const QString &file, int first, int last)
+{
+    QPdfWriter writer(file);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    // The sheet at its actual size.
+    const qreal scale = writer.resolution() / qreal(PageCanvas::UnitsPerInch);
+    const QRectF sheet(preview.pageRect());
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !writer.newPage())
+            return false;
+        preview.drawPage(painter, i, QRectF(sheet.topLeft() * scale, sheet.size() * scale));
+    }
+    return painter.end();
+}
+
+// The words of preview page `index` (0-based) as the preview paints it, in
+// drawing order and joined by blanks.
+inline QString previewText(const PrintPreview &preview, int index)
+{
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("zorvan-preview-XXXXXX.pdf")));
+    if (!file.open())
+        return QString();
+    file.close();
+    if (!writePreviewPdf(preview, file.fileName(), index, index))
+        return QString();
+    return pdfText(file.fileName()).simplified();
 }
 
 inline int pdfPages(const QString &pdf)

@@ -2,6 +2,8 @@
 // writes the pages to a PDF, read back with poppler.
 #include "platform/fonts.h"
 #include "platform/pagecanvas.h"
+#include "print/plantextshaper.h"
+#include "print/plantopictext.h"
 #include "printtestutil.h"
 
 #include <QFontMetrics>
@@ -32,6 +34,7 @@ private slots:
     void centring_data();
     void centring();
     void pagesInOrderWithFooterOnEach();
+    void shaperStopsWithTheRun();
 
 private:
     QString writePdf(const QList<const tema *> &list);
@@ -224,6 +227,9 @@ void TestPlanPage::blockHeights_data()
                                       "mješoviti broj decimalni zapis postotak omjer")}
         << 4;
     QTest::newRow("empty line inside") << QStringList{"a", "", "", "", "b"} << 5;
+    // Text the painter lays out its own way: a byte no font has a glyph for
+    // (0x81 is undefined in the code page).
+    QTest::newRow("character without a glyph") << QStringList{QStringLiteral("a\u0081b"), "c", "d"} << 3;
 }
 
 // A block is as tall as its text but never under 16 mm; everything below
@@ -400,6 +406,18 @@ void TestPlanPage::pagesInOrderWithFooterOnEach()
         dark += qGray(sheet.pixel(x, row)) < 160 || qGray(sheet.pixel(x, row + 1)) < 160 ||
                 qGray(sheet.pixel(x, row - 1)) < 160;
     QVERIFY(dark > 800); // the footer rule, overdrawn by text in places
+}
+
+// A print run that ends early stops the thread that shapes its pages ahead,
+// however much it still had to do.
+void TestPlanPage::shaperStopsWithTheRun()
+{
+    auto t = topic(QStringLiteral("Razlomci"));
+    t->Aktivnosti = lines({QStringLiteral("Rješavanje zadataka u paru")});
+    const auto topics = std::make_shared<const std::vector<tema>>(500, *t);
+    PlanTextShaper shaper(topics);
+    QVERIFY(shaper.next());
+    QVERIFY(shaper.next());
 }
 
 QTEST_MAIN(TestPlanPage)

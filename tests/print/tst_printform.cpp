@@ -6,7 +6,6 @@
 #include "platform/printsetup.h"
 #include "platform/thumbnail.h"
 #include "printtestutil.h"
-#include "textcapture.h"
 
 #include <QPrinter>
 #include <QPushButton>
@@ -73,7 +72,7 @@ QStringList TestPrintForm::previewTitles(TPrintForm &form)
     QStringList titles;
     PrintPreview *preview = pp1(form);
     for (int i = 0; i < preview->totalPages(); ++i) {
-        const QString text = pageText(*preview, i);
+        const QString text = previewText(*preview, i);
         // The title follows its label.
         const qsizetype at = text.indexOf(QStringLiteral("Naziv teme: "));
         titles.append(at < 0 ? QString() : text.mid(at + 12).section(QLatin1Char(' '), 0, 0));
@@ -164,7 +163,7 @@ void TestPrintForm::previewInListOrder()
     QCOMPARE(preview->currentPage(), 1);
     QCOMPARE(previewTitles(form), (QStringList{"Gama", "Alfa", "Beta"}));
     QCOMPARE(form.findChild<ThumbnailPreview *>(QStringLiteral("ThumbnailPreview1"))->count(), 3);
-    QVERIFY(pageText(*preview, 0).startsWith(QStringLiteral("Učitelj: Ana Horvat Osnovna škola Lipik")));
+    QVERIFY(previewText(*preview, 0).startsWith(QStringLiteral("Učitelj: Ana Horvat Osnovna škola Lipik")));
     QCOMPARE(preview->state(), PrintPreview::State::Ready);
     QVERIFY(Boxes::takeShown().isEmpty());
 }
