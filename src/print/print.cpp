@@ -2,6 +2,7 @@
 
 #include "data/records.h"
 #include "planpage.h"
+#include "plantextshaper.h"
 #include "platform/boxes.h"
 #include "platform/preview.h"
 #include "platform/printsetup.h"
@@ -225,25 +226,22 @@ void TPrintForm::RunPages()
     // A run always has pages: the main window starts none without a selection.
     if (PrintList.isEmpty())
         return;
-    struct Run
-    {
-        std::vector<tema> topics;
-        std::unique_ptr<PlanPagePainter> painter;
-    };
-    auto run = std::make_shared<Run>();
-    run->topics.reserve(size_t(PrintList.size()));
+    auto copies = std::make_shared<std::vector<tema>>();
+    copies->reserve(size_t(PrintList.size()));
     for (const tema *topic : std::as_const(PrintList))
-        run->topics.push_back(*topic);
+        copies->push_back(*topic);
+    const std::shared_ptr<const std::vector<tema>> topics = std::move(copies);
     PlanPageTexts texts;
     if (m_source) {
         texts.teacher = m_source->teacherText();
         texts.subtitle = m_source->subtitleText();
     }
-    run->painter = std::make_unique<PlanPagePainter>(std::move(texts));
+    const auto painter = std::make_shared<PlanPagePainter>(std::move(texts));
     // Preview pages are painted when shown, from the run's own copies.
     if (!PP1->directPrint())
-        PP1->setPagePainter(
-            [run](QPainter &page, int index) { run->painter->paint(page, run->topics.at(size_t(index))); });
+        PP1->setPagePainter([topics, painter](QPainter &page, int index) {
+            painter->paint(page, topics->at(size_t(index)));
+        });
 
     if (!BeginPlanDocument()) {
         if (!PP1->errorString().isEmpty())
@@ -251,13 +249,18 @@ void TPrintForm::RunPages()
         return;
     }
     const bool printing = PP1->state() == PrintPreview::State::Printing;
+    // The pages of a print run are drawn at once; their own text is laid out
+    // meanwhile on another thread.
+    std::unique_ptr<PlanTextShaper> shaper;
+    if (printing)
+        shaper = std::make_unique<PlanTextShaper>(topics);
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    for (size_t i = 0; i < run->topics.size(); ++i) {
+    for (size_t i = 0; i < topics->size(); ++i) {
         if (i > 0 && !PP1->newPage())
             break;
         if (QPainter *canvas = PP1->canvas())
-            run->painter->paint(*canvas, run->topics[i]);
+            painter->paint(*canvas, (*topics)[i], shaper ? shaper->next().get() : nullptr);
         // While a job spools the window stays alive: it takes events after
         // the first page and then every few hundredths of a second, which
         // is as responsive as after every page and much cheaper. A second
