@@ -29,6 +29,7 @@ private slots:
     void thinPensShowInPreview();
     void pageViewFitsWidth();
     void thumbnails();
+    void pagesPaintedWhenShown();
     void directPrintErrors_data();
     void directPrintErrors();
     void pdfMapsPageUnitsFromSheetCorner();
@@ -273,6 +274,43 @@ void TestPreview::thumbnails()
     QCOMPARE(strip->count(), 1);
     QVERIFY(qGray(strip->thumbnail(0).pixel(10, 10)) > 200);
     QCOMPARE(strip->indexAt(strip->thumbnailRect(0).center()), 0);
+}
+
+// A long preview is there at once: no page is painted until it is shown,
+// and then only the shown page and the thumbnails in view; the rest follow
+// as the strip scrolls.
+void TestPreview::pagesPaintedWhenShown()
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *strip = new ThumbnailPreview;
+    auto *preview = new PrintPreview;
+    strip->setFixedWidth(118);
+    strip->setPrintPreview(preview);
+    layout->addWidget(strip);
+    layout->addWidget(preview);
+    window.resize(500, 700);
+
+    constexpr int kPages = 2000;
+    QSet<int> painted;
+    preview->setPagePainter([&](QPainter &, int index) { painted.insert(index); });
+    QVERIFY(preview->beginDoc());
+    for (int i = 1; i < kPages; ++i)
+        QVERIFY(preview->newPage());
+    QVERIFY(preview->endDoc());
+    QCOMPARE(strip->count(), kPages);
+    QVERIFY(painted.isEmpty());
+
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(painted.contains(0));
+    QVERIFY2(painted.size() < 20, qPrintable(QString::number(painted.size())));
+    QVERIFY(!painted.contains(kPages - 1));
+
+    QTest::keyClick(preview, Qt::Key_End); // the strip follows the shown page
+    QCOMPARE(preview->currentPage(), kPages);
+    QTRY_VERIFY(painted.contains(kPages - 1));
+    QVERIFY2(painted.size() < 40, qPrintable(QString::number(painted.size())));
 }
 
 void TestPreview::directPrintErrors_data()

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -41,6 +42,7 @@ private slots:
     void refusedJobs_data();
     void refusedJobs();
     void stoppedQueueKeepsTheJob();
+    void samePageEverywhere();
     void setupDialogOpensOnA4Portrait();
 
 private:
@@ -53,6 +55,8 @@ private:
     QString waitForPdf(const QString &queue, int job) const;
     // The spooler's own record of a job: attribute name to value.
     static QMap<QString, QString> jobAttributes(int job);
+    // The document of a job as the spooler holds it, written to `file`.
+    static bool jobDocument(int job, const QString &file);
     bool useQueue(const QString &queue);
 
     QString m_queue;
@@ -217,6 +221,22 @@ QMap<QString, QString> TestCupsPrint::jobAttributes(int job)
     }
     ippDelete(response);
     return attributes;
+}
+
+bool TestCupsPrint::jobDocument(int job, const QString &file)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_DOCUMENT);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "document-number", 1);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoIORequest(CUPS_HTTP_DEFAULT, request, "/", -1, out.handle()));
+    out.close();
+    return cupsLastError() <= IPP_STATUS_OK_CONFLICTING && out.size() > 0;
 }
 
 // Three topics, one job named "Mjesečni planovi", three A4 portrait pages in
@@ -404,6 +424,107 @@ void TestCupsPrint::stoppedQueueKeepsTheJob()
     QCOMPARE(attributes.value(QStringLiteral("number-of-documents")),
              QStringLiteral("1")); // its pages arrived
     QCOMPARE(QProcess::execute(QStringLiteral("cancel"), {QString::number(job)}), 0);
+}
+
+// The preview, "Spremi PDF" and a print job show the same pages, and they
+// are the pages the page painter makes on its own: every word and every
+// line at the same place. The job is read back as the spooler got it (the
+// stopped queue keeps it), before any conversion of the spooler's.
+void TestCupsPrint::samePageEverywhere()
+{
+    const QString queue = m_queue + QStringLiteral("Stopped");
+    QVERIFY(useQueue(queue));
+    Topics topics;
+    tema *first =
+        topics.add(topic(QStringLiteral("Čitanje i pisanje: žaba, šuma, ćup, đak"), QStringLiteral("3.b")));
+    first->Keywords =
+        lines({QStringLiteral("slovo, riječ, rečenica, veliko početno slovo, točka na kraju rečenice, "
+                              "upitnik, uskličnik"),
+               QStringLiteral("Nadnevak\tmjesec")});
+    first->Aktivnosti = lines({QStringLiteral("Prepričavanje"), QString(),
+                               QStringLiteral("Dugačkariječkojanestajeuredakbloka_ipakostajecijela")});
+    first->BrSati = "3";
+    tema *second = topics.add(topic(QStringLiteral("Ponavljanje")));
+    QStringList many;
+    for (int i = 0; i < 45; ++i)
+        many.append(QStringLiteral("redak %1").arg(i));
+    second->Korelacija = lines(many); // runs past the footer
+    QList<const tema *> list;
+    topics.fill(list);
+    Source source;
+    source.teacher = QStringLiteral("Šime Đurđević");
+    source.subtitle = QStringLiteral("Područna škola Ćićarija");
+    PlanPageTexts texts;
+    texts.teacher = source.teacher;
+    texts.subtitle = source.subtitle;
+
+    QTemporaryDir dir;
+    const QString painted = dir.filePath(QStringLiteral("painter.pdf"));
+    QVERIFY(writePlanPdf(painted, list, texts));
+
+    TPrintForm form;
+    form.setSource(&source);
+    form.PrintList = list;
+    form.show();
+    PrintPreview *pp1 = form.findChild<PrintPreview *>(QStringLiteral("PP1"));
+    QCOMPARE(pp1->totalPages(), 2);
+    const QString previewed = dir.filePath(QStringLiteral("preview.pdf"));
+    QVERIFY(writePreviewPdf(*pp1, previewed, 0, 1));
+
+    const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+    TPrintForm::setPdfFileChooser([&](QWidget *, const QString &) { return saved; });
+    form.SavePdfClick();
+    TPrintForm::setPdfFileChooser({});
+
+    const QList<int> before = jobIds(queue);
+    form.BitBtn2Click();
+    QVERIFY(Boxes::takeShown().isEmpty());
+    const int job = newJob(queue, before);
+    QVERIFY(job > 0);
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    QVERIFY(jobDocument(job, printed));
+    QCOMPARE(QProcess::execute(QStringLiteral("cancel"), {QString::number(job)}), 0);
+
+    const QList<Word> words = pdfWords(painted);
+    const QList<Stroke> strokes = pdfStrokes(painted);
+    QVERIFY(words.size() > 100);
+    QVERIFY(strokes.size() >= 18); // header and footer rules, table lines, on both pages
+    const auto near = [](QPointF a, QPointF b) {
+        return qAbs(a.x() - b.x()) < 0.05 && qAbs(a.y() - b.y()) < 0.05;
+    };
+    for (const QString &pdf : {previewed, saved, printed}) {
+        const QString name = QFileInfo(pdf).fileName();
+        QCOMPARE(pdfPages(pdf), 2);
+        const QList<Word> other = pdfWords(pdf);
+        QCOMPARE(other.size(), words.size());
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const Word &a = words.at(i);
+            const Word &b = other.at(i);
+            QVERIFY2(a.page == b.page && a.text == b.text && near(a.mm.topLeft(), b.mm.topLeft()) &&
+                         near(a.mm.bottomRight(), b.mm.bottomRight()),
+                     qPrintable(QStringLiteral("%1: %2 at (%3, %4) against %5 at (%6, %7)")
+                                    .arg(name, b.text)
+                                    .arg(b.mm.left())
+                                    .arg(b.mm.top())
+                                    .arg(a.text)
+                                    .arg(a.mm.left())
+                                    .arg(a.mm.top())));
+        }
+        const QList<Stroke> lines = pdfStrokes(pdf);
+        QCOMPARE(lines.size(), strokes.size());
+        for (qsizetype i = 0; i < strokes.size(); ++i) {
+            const Stroke &a = strokes.at(i);
+            const Stroke &b = lines.at(i);
+            QVERIFY2(a.page == b.page && near(a.from, b.from) && near(a.to, b.to) &&
+                         qAbs(a.width - b.width) < 0.005,
+                     qPrintable(QStringLiteral("%1: line (%2, %3)-(%4, %5)")
+                                    .arg(name)
+                                    .arg(b.from.x())
+                                    .arg(b.from.y())
+                                    .arg(b.to.x())
+                                    .arg(b.to.y())));
+        }
+    }
 }
 
 // On a printer whose own paper is US Letter the real dialog still offers A4
