@@ -1,10 +1,15 @@
-// Printing 100 topics: the print window's first page, all thumbnails, a
-// 100-page job handed to the spooler and a 100-page PDF.
+// Printing many topics: the print window's first page, "Spremi PDF" and a
+// job handed to the spooler.
 //
 //   bench_print [runs]
-// Uses the private CUPS queue of scripts/print-queue.sh when its variables
-// are set (eval "$(scripts/print-queue.sh)"); otherwise the job figure is
-// the same run written by the PDF engine alone.
+// The job figures use the private CUPS queue of scripts/print-queue.sh when
+// its variables are set (eval "$(scripts/print-queue.sh)"); otherwise they are
+// left out. Every topic has texts of its own, so nothing a run keeps from
+// one page to the next helps more than it would with a teacher's real plans.
+// Besides the wall time (median and least of the runs) each figure gives the
+// CPU time of the process and of the thread that draws the pages (medians):
+// on a machine busy with something else they say more than the wall time,
+// and with a core to spare a run takes about as long as its drawing thread.
 #include "data/records.h"
 #include "data/win1250.h"
 #include "platform/boxes.h"
@@ -18,9 +23,11 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -33,28 +40,70 @@ struct Source : PrintSource
     bool setupBeforePrint() const override { return false; }
 };
 
+QByteArray cp(const QString &text)
+{
+    return Win1250::fromUnicode(text);
+}
+
 std::vector<std::unique_ptr<tema>> makeTopics(int n)
 {
     std::vector<std::unique_ptr<tema>> topics;
     for (int i = 0; i < n; ++i) {
+        const QString k = QString::number(i + 1);
         auto t = std::make_unique<tema>();
-        t->Razred = "5.a";
-        t->Naziv =
-            Win1250::fromUnicode(QStringLiteral("Zbrajanje i oduzimanje razlomaka, %1. dio").arg(i + 1));
+        t->Razred = cp(QStringLiteral("%1.a").arg(i % 8 + 1));
+        t->Naziv = cp(QStringLiteral("Zbrajanje i oduzimanje razlomaka, %1. dio").arg(k));
         t->Mjesec = i % 12 + 1;
-        t->Godina = 2008;
-        t->Keywords.append(
-            Win1250::fromUnicode(QStringLiteral("razlomak, brojnik, nazivnik, zajednički nazivnik")));
-        t->Keywords.append(Win1250::fromUnicode(QStringLiteral("proširivanje i skraćivanje")));
-        t->Aktivnosti.append(Win1250::fromUnicode(QStringLiteral(
-            "Rješavanje zadataka u paru; izrada plakata s primjerima razlomaka iz svakodnevnog "
-            "života; samostalno vrednovanje")));
-        t->Korelacija.append(Win1250::fromUnicode(QStringLiteral("Hrvatski jezik, Likovna kultura")));
-        t->Cjelina.append(Win1250::fromUnicode(QStringLiteral("Razlomci")));
-        t->BrSati = "4";
+        t->Godina = 2008 + i % 3;
+        t->Keywords.append(cp(QStringLiteral("razlomak %1, brojnik, nazivnik, zajednički nazivnik").arg(k)));
+        t->Keywords.append(cp(QStringLiteral("proširivanje i skraćivanje (%1)").arg(k)));
+        t->Aktivnosti.append(cp(QStringLiteral("Rješavanje zadataka u paru (%1); izrada plakata s primjerima "
+                                               "razlomaka iz svakodnevnog života; samostalno vrednovanje")
+                                    .arg(k)));
+        t->Korelacija.append(cp(QStringLiteral("Hrvatski jezik, Likovna kultura – %1").arg(k)));
+        t->Cjelina.append(cp(QStringLiteral("Razlomci %1").arg(k)));
+        t->BrSati = QByteArray::number(i % 5 + 1);
         topics.push_back(std::move(t));
     }
     return topics;
+}
+
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+double cpuMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Figure
+{
+    std::vector<double> wall;
+    std::vector<double> cpu;  // of the whole process
+    std::vector<double> main; // of the thread that draws
+};
+
+// Times one call, wall and CPU, in milliseconds.
+template <typename F> void measure(Figure &figure, F &&call)
+{
+    const double cpuBefore = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double mainBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    figure.wall.push_back(timer.nsecsElapsed() / 1e6);
+    figure.cpu.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore);
+    figure.main.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - mainBefore);
 }
 
 double median(std::vector<double> v)
@@ -63,10 +112,13 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void report(const char *what, const std::vector<double> &ms, double target)
+// A target of 0: none is set.
+void report(const QString &what, const Figure &f, double target)
 {
-    std::printf("%-44s median %8.1f ms  min %8.1f ms  (target %4.0f ms)\n", what, median(ms),
-                *std::min_element(ms.begin(), ms.end()), target);
+    const QString goal = target > 0 ? QStringLiteral("(target %1 ms)").arg(target) : QString();
+    std::printf("%-42s wall %7.1f ms (min %7.1f)  cpu %7.1f ms, drawing thread %7.1f ms  %s\n",
+                qPrintable(what), median(f.wall), *std::min_element(f.wall.begin(), f.wall.end()),
+                median(f.cpu), median(f.main), qPrintable(goal));
 }
 
 } // namespace
@@ -77,7 +129,6 @@ int main(int argc, char **argv)
     installFontSubstitutions();
     Boxes::setRecording(true);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const int pages = 100;
 
     const QString queue = qEnvironmentVariable("ZORVAN_CUPS_QUEUE");
     if (!queue.isEmpty() && qEnvironmentVariableIsSet("ZORVAN_CUPS_SERVER"))
@@ -86,59 +137,66 @@ int main(int argc, char **argv)
     if (useQueue)
         Printers::setIndex(Printers::names().indexOf(queue));
 
-    auto topics = makeTopics(pages);
+    const auto topics = makeTopics(5000);
     Source source;
     QTemporaryDir dir;
-    std::vector<double> shown, thumbs, job, pdf;
+    const auto fill = [&](TPrintForm &form, int count) {
+        form.PrintList.clear();
+        for (int i = 0; i < count; ++i)
+            form.PrintList.append(topics[size_t(i)].get());
+    };
 
-    for (int run = 0; run < runs; ++run) {
+    std::printf("%d runs each%s\n", runs, useQueue ? "" : "; no print queue, so no spooler figures");
+    for (int count : {1, 100, 1000, 5000}) {
+        Figure shown;
+        for (int run = 0; run < runs; ++run) {
+            TPrintForm form;
+            form.setSource(&source);
+            fill(form, count);
+            auto *pp1 = form.findChild<PrintPreview *>(QStringLiteral("PP1"));
+            auto *strip = form.findChild<ThumbnailPreview *>(QStringLiteral("ThumbnailPreview1"));
+            PaintCounter painted;
+            pp1->viewport()->installEventFilter(&painted);
+            strip->viewport()->installEventFilter(&painted);
+            measure(shown, [&] {
+                form.show(); // the preview run
+                while (!form.windowHandle() || !form.windowHandle()->isExposed())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                form.repaint(); // page 1 and the thumbnails in view, on screen
+            });
+            if (pp1->totalPages() != count || pp1->currentPage() != 1 || strip->count() != count ||
+                painted.count < 2)
+                std::printf("preview has %d pages (page %d shown, %d paints), expected %d\n",
+                            pp1->totalPages(), pp1->currentPage(), painted.count, count);
+        }
+        report(QStringLiteral("print window with page 1, %1 topics").arg(count), shown, 300);
+    }
+
+    for (int count : {100, 1000}) {
         TPrintForm form;
         form.setSource(&source);
-        for (const auto &t : topics)
-            form.PrintList.append(t.get());
-        auto *strip = form.findChild<ThumbnailPreview *>(QStringLiteral("ThumbnailPreview1"));
-
-        QElapsedTimer timer;
-        timer.start();
-        form.show();    // builds the preview
-        form.repaint(); // page 1 and the first thumbnails on screen
-        shown.push_back(timer.nsecsElapsed() / 1e6);
-        for (int i = 0; i < strip->count(); ++i)
-            strip->thumbnail(i);
-        thumbs.push_back(timer.nsecsElapsed() / 1e6);
-        if (strip->count() != pages)
-            std::printf("thumbnail strip has %d pages, expected %d\n", strip->count(), pages);
-
-        timer.restart();
-        if (useQueue) {
-            form.BitBtn2Click();
-        } else {
-            TPrintForm::setPdfFileChooser(
-                [&](QWidget *, const QString &) { return dir.filePath(QStringLiteral("job.pdf")); });
-            form.SavePdfClick();
-        }
-        job.push_back(timer.nsecsElapsed() / 1e6);
-        // The test queue need not convert the benchmark's jobs, and its
-        // Ghostscript would compete with the next run.
-        if (useQueue)
-            QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), queue});
-
-        TPrintForm::setPdfFileChooser(
-            [&](QWidget *, const QString &) { return dir.filePath(QStringLiteral("plans.pdf")); });
-        timer.restart();
-        form.SavePdfClick();
-        pdf.push_back(timer.nsecsElapsed() / 1e6);
+        fill(form, count);
+        const QString file = dir.filePath(QStringLiteral("plans.pdf"));
+        TPrintForm::setPdfFileChooser([&](QWidget *, const QString &) { return file; });
+        Figure pdf;
+        for (int run = 0; run < runs; ++run)
+            measure(pdf, [&] { form.SavePdfClick(); });
         TPrintForm::setPdfFileChooser({});
+        report(QStringLiteral("\"Spremi PDF\", %1 pages").arg(count), pdf, count == 1000 ? 350 : 0);
+
+        if (!useQueue)
+            continue;
+        Figure job;
+        for (int run = 0; run < runs; ++run) {
+            measure(job, [&] { form.BitBtn2Click(); });
+            // The queue need not convert the benchmark's jobs, and its
+            // Ghostscript would compete with the next run.
+            QProcess::execute(QStringLiteral("cancel"), {QStringLiteral("-a"), queue});
+        }
+        report(QStringLiteral("job handed to the spooler, %1 pages").arg(count), job,
+               count == 1000 ? 500 : 0);
     }
     for (const Boxes::Shown &box : Boxes::takeShown())
         std::printf("error box: %s\n", qPrintable(box.text));
-
-    std::printf("%d topics, %d runs\n", pages, runs);
-    report("print window shown with page 1", shown, 300);
-    report("all thumbnails drawn (from show)", thumbs, 1000);
-    report(useQueue ? qPrintable(QStringLiteral("job handed to CUPS queue %1").arg(queue))
-                    : "job (no queue: PDF engine alone)",
-           job, 1000);
-    report("PDF written", pdf, 1000);
     return 0;
 }
