@@ -33,8 +33,8 @@ void setA4Portrait(QPrinter &printer)
 // The PDF writer takes a buffer of some megabytes for every page it
 // compresses and frees it again. With the C library's defaults each of those
 // goes back to the system and comes again as fresh pages, which costs more
-// than drawing the page; keeping freed memory for reuse makes a long run
-// about twice as fast.
+// than drawing the page; keeping freed memory for reuse makes a long run two
+// to three times as fast.
 void keepFreedMemoryForReuse()
 {
 #ifdef __GLIBC__
