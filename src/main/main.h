@@ -18,6 +18,9 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class FindBox;
+struct FoundTopic;
+class PlanWatch;
 class Node;
 class NodeList;
 class TPrintForm;
@@ -118,6 +121,14 @@ public:
     // Copies topics into classes in one step, then shows them on the topics tab.
     void ApplyTopicCopies(const CopyPlan &plan);
 
+    // --- finding topics
+    // Shows the topics on the topics tab as a click in the list would: picks
+    // the class that lists them in the selector, selects their rows and
+    // focuses the first (with none there, the class's last row, as picking it
+    // does). False, and nothing changed, when no class lists them.
+    bool ShowTopics(const QByteArray &razred, const QList<const tema *> &topics);
+    void FindTopicChosen(const FoundTopic &found);
+
     // --- controls, by their names
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;
@@ -158,6 +169,8 @@ public:
     QPushButton *CarryOverButton = nullptr;
     QPushButton *ImportTopicsButton = nullptr;
 
+    FindBox *Trazi = nullptr;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -170,6 +183,8 @@ private:
     void buildTopicGrid();
     void buildClassesTab();
     void buildTopicCopyButtons();
+    void buildFind();
+    PlanWatch *planWatch();
     void fillPrinterList();
     void readAndShowDataFile(const QString &path);
     void readFailed(const QString &message);
@@ -185,4 +200,5 @@ private:
     bool m_closeRequested = false; // by a signal during start-up
     bool m_readFailed = false;
     tema *m_gridTopic = nullptr; // the topic the property grid shows
+    PlanWatch *m_planWatch = nullptr;
 };

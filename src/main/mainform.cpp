@@ -55,6 +55,7 @@ void TMainForm::buildFrame()
     buildTopicsTab();
     buildTopicGrid();
     buildClassesTab();
+    buildFind();
 
     setTabOrder(PageControl1, Panel1);
 }

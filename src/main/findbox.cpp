@@ -1,0 +1,296 @@
+#include "findbox.h"
+
+#include "data/monthnames.h"
+#include "data/records.h"
+#include "data/win1250.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// A title as one line: a hand-edited file may hold line breaks in it.
+QString oneLine(const QByteArray &text)
+{
+    QString line = Win1250::toUnicode(text);
+    for (QChar &c : line)
+        if (c == u'\r' || c == u'\n')
+            c = u' ';
+    return line;
+}
+
+QString detailOf(const FoundTopic &found)
+{
+    const tema &t = *found.topic;
+    QString detail = oneLine(t.Razred);
+    if (!found.listed)
+        detail += QStringLiteral(" (nije u popisu razreda)");
+    return detail + QStringLiteral(" · ") + monthNameHr(t.Mjesec) + u' ' + QString::number(t.Godina) + u'.';
+}
+
+enum Role { DetailRole = Qt::UserRole + 1 };
+
+} // namespace
+
+// The results: references to topics, read only while the search is open; the
+// box drops them whenever the plan may be changing.
+class FoundTopicsModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setResults(QList<FoundTopic> results)
+    {
+        beginResetModel();
+        m_results = std::move(results);
+        endResetModel();
+    }
+    const FoundTopic &at(int row) const { return m_results.at(row); }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_results.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            return {};
+        const FoundTopic &found = m_results.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return oneLine(found.topic->Naziv);
+        case DetailRole:
+            return detailOf(found);
+        case Qt::AccessibleTextRole:
+            return oneLine(found.topic->Naziv) + QStringLiteral(", ") + detailOf(found);
+        case Qt::ToolTipRole:
+            return Qt::convertFromPlainText(oneLine(found.topic->Naziv) + u'\n' + detailOf(found));
+        default:
+            return {};
+        }
+    }
+
+private:
+    QList<FoundTopic> m_results;
+};
+
+namespace {
+
+// Two lines a result: the title, and below it in grey its class, month and
+// year.
+class FoundTopicDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return {option.rect.width(), 2 * option.fontMetrics.height() + 6};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString title = opt.text;
+        opt.text.clear();
+        QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QRect area = opt.rect.adjusted(4, 3, -4, -3);
+        const int line = opt.fontMetrics.height();
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRect(area.left(), area.top(), area.width(), line),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          opt.fontMetrics.elidedText(title, Qt::ElideRight, area.width()));
+        const QString detail = index.data(DetailRole).toString();
+        painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText)
+                                 : opt.palette.color(QPalette::PlaceholderText));
+        painter->drawText(QRect(area.left(), area.top() + line, area.width(), line),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          opt.fontMetrics.elidedText(detail, Qt::ElideRight, area.width()));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+FindBox::FindBox(QWidget *parent, QWidget *covered, Search search)
+    : QLineEdit(parent), m_search(std::move(search)), m_covered(covered)
+{
+    setPlaceholderText(QStringLiteral("Traži (Ctrl+F)"));
+    setClearButtonEnabled(true);
+    addAction(QIcon(QStringLiteral(":/icons/find.svg")), QLineEdit::LeadingPosition);
+
+    m_panel = new QFrame(parent);
+    m_panel->setObjectName(QStringLiteral("TraziRezultati"));
+    m_panel->setFrameShape(QFrame::StyledPanel);
+    m_panel->setAutoFillBackground(true);
+    m_panel->hide();
+    auto *layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    m_count = new QLabel(m_panel);
+    m_count->setObjectName(QStringLiteral("TraziBroj"));
+    m_count->setTextFormat(Qt::PlainText);
+    m_count->setContentsMargins(4, 3, 4, 3);
+    QFont bold = m_count->font();
+    bold.setBold(true);
+    m_count->setFont(bold);
+    layout->addWidget(m_count);
+
+    m_model = new FoundTopicsModel(m_panel);
+    m_view = new QListView(m_panel);
+    m_view->setObjectName(QStringLiteral("TraziPopis"));
+    m_view->setAccessibleName(QStringLiteral("Pronađene teme"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new FoundTopicDelegate(m_view));
+    m_view->setUniformItemSizes(true);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The keyboard stays in the box; the arrow keys reach the list from there.
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->setMouseTracking(true);
+    layout->addWidget(m_view, 1);
+    connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) { choose(index.row()); });
+
+    connect(this, &QLineEdit::textChanged, this, &FindBox::runSearch);
+    m_covered->installEventFilter(this);
+}
+
+void FindBox::openSearch()
+{
+    if (!hasFocus())
+        m_returnFocus = QApplication::focusWidget();
+    setFocus(Qt::ShortcutFocusReason);
+    selectAll();
+    runSearch();
+}
+
+void FindBox::closeSearch()
+{
+    hideResults();
+    clear();
+    QWidget *back = m_returnFocus && m_returnFocus->isVisible() ? m_returnFocus.data() : m_covered;
+    m_returnFocus = nullptr;
+    back->setFocus(Qt::OtherFocusReason);
+}
+
+void FindBox::planChanged()
+{
+    if (!m_panel->isVisible())
+        return;
+    m_model->setResults({});
+    if (m_searchPending)
+        return;
+    m_searchPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            m_searchPending = false;
+            if (m_panel->isVisible())
+                runSearch();
+        },
+        Qt::QueuedConnection);
+}
+
+bool FindBox::resultsShown() const
+{
+    return m_panel->isVisible();
+}
+
+void FindBox::runSearch()
+{
+    const QString query = text().trimmed();
+    if (query.isEmpty() || !hasFocus()) {
+        hideResults();
+        return;
+    }
+    const QList<FoundTopic> results = m_search(query);
+    m_model->setResults(results);
+    m_count->setText(results.isEmpty() ? QStringLiteral("Nijedna tema ne sadrži taj tekst.")
+                                       : QStringLiteral("Pronađeno: %1").arg(results.size()));
+    if (!results.isEmpty())
+        m_view->setCurrentIndex(m_model->index(0, 0));
+    if (!m_panel->isVisible()) {
+        placeResults();
+        m_panel->show();
+        m_panel->raise();
+    }
+}
+
+void FindBox::hideResults()
+{
+    m_panel->hide();
+    m_model->setResults({});
+}
+
+void FindBox::placeResults()
+{
+    m_panel->setGeometry(m_covered->geometry());
+}
+
+void FindBox::choose(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const FoundTopic found = m_model->at(row);
+    hideResults();
+    m_returnFocus = nullptr;
+    emit topicChosen(found);
+}
+
+void FindBox::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        closeSearch();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_panel->isVisible())
+            choose(m_view->currentIndex().row());
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (m_panel->isVisible())
+            QApplication::sendEvent(m_view, event);
+        return;
+    default:
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+void FindBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    runSearch();
+}
+
+void FindBox::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    hideResults();
+}
+
+bool FindBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_covered && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeResults();
+    return QLineEdit::eventFilter(watched, event);
+}

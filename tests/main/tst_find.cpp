@@ -1,0 +1,215 @@
+// Finding a topic by a word: Ctrl+F or a click in the search box, the results
+// over the topic list, and choosing one with the mouse or the keyboard.
+
+#include "main/findbox.h"
+#include "main/main.h"
+#include "platform/boxes.h"
+#include "platform/nodelist.h"
+#include "support/mainfixture.h"
+#include "support/planfile.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListView>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+// Čišćenje, Pranje i čišćenje, Čišćenje dvorišta (Windows-1250).
+const QByteArray kPlans = planFile({"5.a", "6.b"}, {{"5.a", "Jesen"},
+                                                    {"6.b", "\xc8i\x9a\xe6"
+                                                            "enje"},
+                                                    {"5.A", "Pranje i \xe8i\x9a\xe6"
+                                                            "enje"},
+                                                    {"9.z", "\xc8i\x9a\xe6"
+                                                            "enje dvori\x9ata"},
+                                                    {"6.b", "Voda"}});
+
+QStringList results(FindBox *box)
+{
+    QStringList out;
+    QAbstractItemModel *model = box->resultsView()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        out << model->index(row, 0).data(Qt::AccessibleTextRole).toString();
+    return out;
+}
+
+// Typed key by key, Croatian letters too.
+void type(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void clickResult(FindBox *box, int row)
+{
+    QListView *view = box->resultsView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
+}
+
+// The topic list as a click leaves it: "[title]*" for the selected and
+// focused row.
+QString shown(TMainForm *form)
+{
+    QStringList rows;
+    NodeList *list = form->TemeTree;
+    for (Node row = list->firstNode(); row; row = list->nextNode(row)) {
+        QString text = list->model()->index(list->indexOf(row), 0).data().toString();
+        if (list->isSelected(row))
+            text = u'[' + text + u']';
+        if (list->focusedNode() == row)
+            text += u'*';
+        rows << text;
+    }
+    return form->RazrediFilter->currentText() + u':' + rows.join(u'|');
+}
+
+tema *gridTopic(TMainForm *form)
+{
+    NodeData *data = form->TemaTree->nodeData(form->TemaTree->firstNode());
+    return data ? static_cast<tema *>(data->Item) : nullptr;
+}
+
+TMainForm *startOnClassesTab(MainFixture &fixture)
+{
+    fixture.writeData(kPlans);
+    TMainForm *form = fixture.start();
+    QApplication::setActiveWindow(form);
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    form->RazrediTree->setFocus();
+    return form;
+}
+
+} // namespace
+
+class TestFind : public QObject
+{
+    Q_OBJECT
+private slots:
+    void choosingWithTheMouse();
+    void choosingWithTheKeyboard();
+    void escapeClosesTheSearch();
+    void aTopicOfNoClassIsFoundButNotShown();
+    void resultsFollowChangesToThePlan();
+};
+
+void TestFind::choosingWithTheMouse()
+{
+    MainFixture fixture;
+    TMainForm *form = startOnClassesTab(fixture);
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    QTest::mouseClick(form->Trazi, Qt::LeftButton);
+    QVERIFY(form->Trazi->hasFocus());
+    QTest::keyClicks(form->Trazi, QStringLiteral("cisc"));
+    QVERIFY(form->Trazi->resultsShown());
+    // The class of each, in the order of the classes; a topic of no class last.
+    QCOMPARE(results(form->Trazi),
+             QStringList({"Pranje i čišćenje, 5.A · rujan 2008.", "Čišćenje, 6.b · rujan 2008.",
+                          "Čišćenje dvorišta, 9.z (nije u popisu razreda) · rujan 2008."}));
+    QCOMPARE(form->Trazi->resultsLabel()->text(), QStringLiteral("Pronađeno: 3"));
+
+    clickResult(form->Trazi, 1);
+    QCOMPARE(shown(form), QStringLiteral("6.b:[Čišćenje]*|Voda"));
+    QCOMPARE(gridTopic(form), form->Teme->at(1));
+    QVERIFY(!form->Trazi->resultsShown());
+    QVERIFY(form->TemeTree->hasFocus());
+    QVERIFY(Boxes::takeShown().isEmpty());
+}
+
+void TestFind::choosingWithTheKeyboard()
+{
+    MainFixture fixture;
+    TMainForm *form = startOnClassesTab(fixture);
+    QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
+    QVERIFY(form->Trazi->hasFocus());
+    type(form->Trazi, QStringLiteral("ČIŠ"));
+    QCOMPARE(results(form->Trazi).size(), 3);
+
+    // Down to the third and back up to the first: 5.A, listed under 5.a.
+    QTest::keyClick(form->Trazi, Qt::Key_Down);
+    QTest::keyClick(form->Trazi, Qt::Key_Down);
+    QTest::keyClick(form->Trazi, Qt::Key_Down); // stays on the last
+    QCOMPARE(form->Trazi->resultsView()->currentIndex().row(), 2);
+    QTest::keyClick(form->Trazi, Qt::Key_Up);
+    QTest::keyClick(form->Trazi, Qt::Key_Up);
+    QTest::keyClick(form->Trazi, Qt::Key_Return);
+    QCOMPARE(shown(form), QStringLiteral("5.a:Jesen|[Pranje i čišćenje]*"));
+    QCOMPARE(gridTopic(form), form->Teme->at(2));
+    QVERIFY(form->TemeTree->hasFocus());
+
+    // Back in the box the same text brings the results again.
+    QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(form->Trazi->selectedText(), QStringLiteral("ČIŠ"));
+    QVERIFY(form->Trazi->resultsShown());
+}
+
+void TestFind::escapeClosesTheSearch()
+{
+    MainFixture fixture;
+    TMainForm *form = startOnClassesTab(fixture);
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    form->RazrediFilter->setFocus();
+    const QString before = shown(form);
+    QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(form->Trazi, QStringLiteral("voda"));
+    QCOMPARE(results(form->Trazi), QStringList({"Voda, 6.b · rujan 2008."}));
+    QTest::keyClick(form->Trazi, Qt::Key_Escape);
+    QVERIFY(!form->Trazi->resultsShown());
+    QVERIFY(form->Trazi->text().isEmpty());
+    QVERIFY(form->RazrediFilter->hasFocus());
+    QCOMPARE(shown(form), before);
+
+    // A text found nowhere says so.
+    QTest::mouseClick(form->Trazi, Qt::LeftButton);
+    QTest::keyClicks(form->Trazi, QStringLiteral("zima"));
+    QCOMPARE(form->Trazi->resultsLabel()->text(), QStringLiteral("Nijedna tema ne sadrži taj tekst."));
+    QTest::keyClick(form->Trazi, Qt::Key_Return);
+    QCOMPARE(shown(form), before);
+}
+
+void TestFind::aTopicOfNoClassIsFoundButNotShown()
+{
+    MainFixture fixture;
+    TMainForm *form = startOnClassesTab(fixture);
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    const QString before = shown(form);
+    tema *grid = gridTopic(form);
+    QTest::mouseClick(form->Trazi, Qt::LeftButton);
+    QTest::keyClicks(form->Trazi, QStringLiteral("dvori"));
+    clickResult(form->Trazi, 0);
+    const QList<Boxes::Shown> boxes = Boxes::takeShown();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text,
+             QStringLiteral("Tema „Čišćenje dvorišta” pripada razredu „9.z”, kojeg nema u popisu "
+                            "razreda. Dodajte razred tog imena na kartici „Razredi i predmeti” "
+                            "i tema će se ponovno vidjeti u njegovom popisu tema."));
+    QCOMPARE(shown(form), before);
+    QCOMPARE(gridTopic(form), grid);
+}
+
+void TestFind::resultsFollowChangesToThePlan()
+{
+    MainFixture fixture;
+    TMainForm *form = startOnClassesTab(fixture);
+    QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(form->Trazi, QStringLiteral("a"));
+    const int before = int(results(form->Trazi).size());
+
+    // A topic deleted while the results show (the list's focused row, 5.a's
+    // last) leaves them at once and never shows again.
+    Boxes::setNextAnswer(true);
+    form->BitBtn5Click();
+    QVERIFY(results(form->Trazi).size() < before);
+    QTRY_COMPARE(results(form->Trazi).size(), before - 1);
+    QVERIFY(!results(form->Trazi).join(u'\n').contains(QStringLiteral("Pranje")));
+
+    form->BitBtn4Click(); // "Tema5" in 5.a
+    QTRY_COMPARE(results(form->Trazi).size(), before);
+    QVERIFY(form->Trazi->resultsShown());
+}
+
+QTEST_MAIN(TestFind)
+#include "tst_find.moc"
