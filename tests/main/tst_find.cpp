@@ -93,6 +93,7 @@ private slots:
     void escapeClosesTheSearch();
     void aTopicOfNoClassIsFoundButNotShown();
     void resultsFollowChangesToThePlan();
+    void tabKeyKeepsToTheTabsRound();
 };
 
 void TestFind::choosingWithTheMouse()
@@ -209,6 +210,21 @@ void TestFind::resultsFollowChangesToThePlan()
     form->BitBtn4Click(); // "Tema5" in 5.a
     QTRY_COMPARE(results(form->Trazi).size(), before);
     QVERIFY(form->Trazi->resultsShown());
+}
+
+void TestFind::tabKeyKeepsToTheTabsRound()
+{
+    MainFixture fixture;
+    TMainForm *form = startOnClassesTab(fixture);
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    form->TemeTree->setFocus();
+    QList<QWidget *> round;
+    for (int i = 0; i < 12; ++i) {
+        round << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(round.mid(0, 3), QList<QWidget *>({form->TemeTree, form->RazrediFilter, form->TemaTree}));
+    QVERIFY(!round.contains(form->Trazi));
 }
 
 QTEST_MAIN(TestFind)
