@@ -2,7 +2,7 @@
 
 #include "data/monthnames.h"
 #include "data/records.h"
-#include "data/win1250.h"
+#include "recordtext.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -14,24 +14,15 @@
 #include <QListView>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
 
-// A title as one line: a hand-edited file may hold line breaks in it.
-QString oneLine(const QByteArray &text)
-{
-    QString line = Win1250::toUnicode(text);
-    for (QChar &c : line)
-        if (c == u'\r' || c == u'\n')
-            c = u' ';
-    return line;
-}
-
 QString detailOf(const FoundTopic &found)
 {
     const tema &t = *found.topic;
-    QString detail = oneLine(t.Razred);
+    QString detail = oneLineText(t.Razred);
     if (!found.listed)
         detail += QStringLiteral(" (nije u popisu razreda)");
     return detail + QStringLiteral(" · ") + monthNameHr(t.Mjesec) + u' ' + QString::number(t.Godina) + u'.';
@@ -68,13 +59,13 @@ public:
         const FoundTopic &found = m_results.at(index.row());
         switch (role) {
         case Qt::DisplayRole:
-            return oneLine(found.topic->Naziv);
+            return oneLineText(found.topic->Naziv);
         case DetailRole:
             return detailOf(found);
         case Qt::AccessibleTextRole:
-            return oneLine(found.topic->Naziv) + QStringLiteral(", ") + detailOf(found);
+            return oneLineText(found.topic->Naziv) + QStringLiteral(", ") + detailOf(found);
         case Qt::ToolTipRole:
-            return Qt::convertFromPlainText(oneLine(found.topic->Naziv) + u'\n' + detailOf(found));
+            return Qt::convertFromPlainText(oneLineText(found.topic->Naziv) + u'\n' + detailOf(found));
         default:
             return {};
         }

@@ -19,6 +19,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class FindBox;
+class HoursOverview;
 struct FoundTopic;
 class PlanWatch;
 class Node;
@@ -121,13 +122,14 @@ public:
     // Copies topics into classes in one step, then shows them on the topics tab.
     void ApplyTopicCopies(const CopyPlan &plan);
 
-    // --- finding topics
+    // --- finding topics and the hours overview
     // Shows the topics on the topics tab as a click in the list would: picks
     // the class that lists them in the selector, selects their rows and
     // focuses the first (with none there, the class's last row, as picking it
     // does). False, and nothing changed, when no class lists them.
     bool ShowTopics(const QByteArray &razred, const QList<const tema *> &topics);
     void FindTopicChosen(const FoundTopic &found);
+    void ShowHoursOverview();
 
     // --- controls, by their names
     QTabWidget *PageControl1 = nullptr;
@@ -170,6 +172,8 @@ public:
     QPushButton *ImportTopicsButton = nullptr;
 
     FindBox *Trazi = nullptr;
+    QPushButton *PregledSatiButton = nullptr;
+    HoursOverview *PregledSati = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -184,6 +188,7 @@ private:
     void buildClassesTab();
     void buildTopicCopyButtons();
     void buildFind();
+    void buildHoursOverview();
     PlanWatch *planWatch();
     void fillPrinterList();
     void readAndShowDataFile(const QString &path);

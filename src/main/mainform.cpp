@@ -56,6 +56,7 @@ void TMainForm::buildFrame()
     buildTopicGrid();
     buildClassesTab();
     buildFind();
+    buildHoursOverview();
 
     setTabOrder(PageControl1, Panel1);
 }

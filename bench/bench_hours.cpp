@@ -1,0 +1,88 @@
+// Times the hours overview over 10,000 topics: the table of a school year
+// alone, a whole refresh of the open window, and an edit of a topic's hours
+// followed until the window shows it.
+// Usage: bench_hours [rounds]
+
+#include "data/hours.h"
+#include "main/hoursoverview.h"
+#include "main/main.h"
+#include "plangenerator.h"
+#include "platform/boxes.h"
+#include "platform/fonts.h"
+#include "platform/nodelist.h"
+#include "platform/printerobject.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double medianMs(int rounds, const std::function<void()> &op)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        op();
+        QCoreApplication::processEvents();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    const int rounds = argc > 1 ? atoi(argv[1]) : 15;
+    Printers::setFakePrinters({}, -1);
+    Boxes::setRecording(true);
+
+    QTemporaryDir dir;
+    const plangenerator::Plan plan = plangenerator::makePlan(10000);
+    QString error;
+    writeDataFileBytes(dir.filePath(QStringLiteral("data.xml")),
+                       serializeDataFile(plangenerator::snapshotOf(plan)), &error);
+
+    TMainForm form;
+    form.setDataFolder(dir.path());
+    form.show();
+    form.ShowHoursOverview();
+    QCoreApplication::processEvents();
+    HoursOverview *overview = form.PregledSati;
+
+    const double table = medianMs(rounds, [&]() { hoursTable(*form.Razredi, *form.Teme, 2008); });
+    const double years = medianMs(rounds, [&]() { schoolYearsWithTopics(*form.Razredi, *form.Teme); });
+    const double refresh = medianMs(rounds, [&]() {
+        overview->refresh();
+        overview->repaint();
+    });
+    // The hours of the topic the grid shows, typed anew: the grid stores it,
+    // the overview hears of it and redraws.
+    int hours = 0;
+    const double edit = medianMs(rounds, [&]() {
+        form.TemaTreeNewText(form.TemaTree->nodeAt(9), 1, QString::number(++hours % 7 + 1));
+        QCoreApplication::processEvents();
+        overview->repaint();
+    });
+
+    std::printf("10,000 topics over %lld classes, median of %d rounds (ms)\n",
+                qlonglong(form.Razredi->count()), rounds);
+    std::printf("table of a school year   %8.2f\n", table);
+    std::printf("school years on offer    %8.2f\n", years);
+    std::printf("refresh of the window    %8.2f\n", refresh);
+    std::printf("hours edited, followed   %8.2f\n", edit);
+    Boxes::setRecording(false);
+    return 0;
+}

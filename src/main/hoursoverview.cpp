@@ -1,0 +1,297 @@
+#include "hoursoverview.h"
+
+#include "hoursmodel.h"
+#include "recordtext.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Beyond this many, the note says how many more there are.
+constexpr int kNamedTopics = 15;
+
+// The class names and the totals stand out.
+class HoursDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == HoursModel::NameColumn || index.column() == HoursModel::TotalColumn)
+            option->font.setBold(true);
+    }
+};
+
+QLabel *noteLabel(QWidget *parent, const char *objectName)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+QString outsideMonthsNote(const QList<const tema *> &topics)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < topics.size() && i < kNamedTopics; ++i) {
+        const tema &t = *topics.at(i);
+        lines << QStringLiteral("%1 – „%2” (mjesec %3, godina %4)")
+                     .arg(oneLineText(t.Razred), oneLineText(t.Naziv))
+                     .arg(t.Mjesec)
+                     .arg(t.Godina);
+    }
+    if (topics.size() > kNamedTopics)
+        lines << QStringLiteral("… i još %1").arg(topics.size() - kNamedTopics);
+    return lines.join(u'\n');
+}
+
+// Where the window covers none of the main window: below it, to its right,
+// above or to its left, whichever first fits on the screen; failing all, at
+// the bottom of the screen, where it hides the least of the topic list.
+QPoint placeBeside(const QRect &owner, const QSize &size, const QScreen *screen)
+{
+    const QRect available = screen ? screen->availableGeometry() : QRect(owner.topLeft(), size);
+    const int gap = 8;
+    const QList<QPoint> candidates = {
+        {owner.center().x() - size.width() / 2, owner.bottom() + gap},
+        {owner.right() + gap, owner.top()},
+        {owner.center().x() - size.width() / 2, owner.top() - gap - size.height()},
+        {owner.left() - gap - size.width(), owner.top()},
+    };
+    auto clamped = [&](QPoint p) {
+        p.setX(qBound(available.left(), p.x(), qMax(available.left(), available.right() + 1 - size.width())));
+        p.setY(qBound(available.top(), p.y(), qMax(available.top(), available.bottom() + 1 - size.height())));
+        return p;
+    };
+    for (const QPoint &p : candidates) {
+        const QRect place(clamped(p), size);
+        if (available.contains(place) && !place.intersects(owner))
+            return place.topLeft();
+    }
+    return clamped({owner.center().x() - size.width() / 2, available.bottom() + 1 - size.height()});
+}
+
+} // namespace
+
+HoursOverview::HoursOverview(QWidget *parent, Plan plan)
+    : QWidget(parent, Qt::Window), m_plan(std::move(plan))
+{
+    setObjectName(QStringLiteral("PregledSati"));
+    setWindowTitle(QStringLiteral("Pregled sati"));
+    setAccessibleName(windowTitle());
+    // The main window's own look, which a window of its own does not inherit.
+    if (parent)
+        setFont(parent->font());
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *yearLabel = new QLabel(QStringLiteral("Školska godina:"), this);
+    m_years = new QComboBox(this);
+    m_years->setObjectName(QStringLiteral("SkolskaGodina"));
+    m_years->setAccessibleName(QStringLiteral("Školska godina"));
+    m_years->setEditable(false);
+    yearLabel->setBuddy(m_years);
+    top->addWidget(yearLabel);
+    top->addWidget(m_years);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    m_model = new HoursModel(this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("TablicaSati"));
+    m_view->setAccessibleName(QStringLiteral("Sati po razredima i mjesecima"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new HoursDelegate(m_view));
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setMinimumSectionSize(40);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setAlternatingRowColors(true);
+    m_view->setWordWrap(false);
+    m_view->setTabKeyNavigation(false);
+    m_view->installEventFilter(this);
+    layout->addWidget(m_view, 1);
+
+    m_markNote = noteLabel(this, "NapomenaSati");
+    m_markNote->setText(
+        QStringLiteral("* U ćeliji su teme kojima broj sati nije upisan kao cijeli broj; ubrojen je "
+                       "samo cijeli broj s početka, ili 0. Pokazivač iznad ćelije pokazuje koje su."));
+    layout->addWidget(m_markNote);
+    m_monthNote = noteLabel(this, "NapomenaMjeseci");
+    layout->addWidget(m_monthNote);
+
+    // A new set of rows starts the header again.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &HoursOverview::fitMonthColumns);
+    fitMonthColumns();
+
+    connect(m_years, &QComboBox::activated, this,
+            [this](int item) { setSchoolYear(m_years->itemData(item).toLongLong()); });
+    connect(m_view, &QTableView::clicked, this, &HoursOverview::chooseCell);
+}
+
+// Every month as wide as the widest, so the year reads as one calendar.
+void HoursOverview::fitMonthColumns()
+{
+    QFont bold = m_view->font();
+    bold.setBold(true);
+    const QFontMetrics plain(m_view->font());
+    const QFontMetrics strong(bold);
+    int width = strong.horizontalAdvance(QStringLiteral("9999 *"));
+    for (int column = HoursModel::FirstMonthColumn; column <= HoursModel::TotalColumn; ++column)
+        width = qMax(width, plain.horizontalAdvance(HoursModel::columnCaption(column)));
+    width += 2 * m_view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_view) + 8;
+    QHeaderView *header = m_view->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionResizeMode(HoursModel::NameColumn, QHeaderView::ResizeToContents);
+    for (int column = HoursModel::FirstMonthColumn; column <= HoursModel::TotalColumn; ++column)
+        header->resizeSection(column, width);
+}
+
+void HoursOverview::planChanged()
+{
+    if (m_refreshPending || !isVisible())
+        return; // a hidden window looks again when it is shown
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            m_refreshPending = false;
+            if (isVisible())
+                refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void HoursOverview::refresh()
+{
+    const auto [razredi, teme] = m_plan();
+    if (!razredi || !teme)
+        return;
+    const QList<qint64> withTopics = schoolYearsWithTopics(*razredi, *teme);
+    if (!m_year)
+        m_year = defaultSchoolYear(withTopics, QDate::currentDate());
+    fillYears(withTopics);
+
+    m_table = hoursTable(*razredi, *teme, *m_year);
+    m_model->setTable(m_table);
+    m_markNote->setVisible(m_model->anyMarked());
+    m_monthNote->setVisible(!m_table.outsideMonths.isEmpty());
+    if (!m_table.outsideMonths.isEmpty()) {
+        m_monthNote->setText(
+            QStringLiteral("Teme s mjesecom izvan 1 – 12 nisu ubrojene ni u jednu školsku godinu "
+                           "(%1). Pokazivač iznad ove napomene pokazuje koje su.")
+                .arg(m_table.outsideMonths.size()));
+        m_monthNote->setToolTip(
+            Qt::convertFromPlainText(outsideMonthsNote(m_table.outsideMonths), Qt::WhiteSpaceNoWrap));
+    }
+}
+
+qint64 HoursOverview::schoolYear() const
+{
+    return m_year.value_or(m_table.schoolYear);
+}
+
+void HoursOverview::setSchoolYear(qint64 schoolYear)
+{
+    m_year = schoolYear;
+    refresh();
+}
+
+// The years with topics, today's, and the one shown, in order.
+void HoursOverview::fillYears(const QList<qint64> &withTopics)
+{
+    QList<qint64> years = withTopics;
+    years << schoolYearOf(QDate::currentDate()) << *m_year;
+    std::sort(years.begin(), years.end());
+    years.erase(std::unique(years.begin(), years.end()), years.end());
+
+    QList<qint64> shown;
+    for (int i = 0; i < m_years->count(); ++i)
+        shown << m_years->itemData(i).toLongLong();
+    const QSignalBlocker quiet(m_years);
+    if (shown != years) {
+        m_years->clear();
+        for (qint64 year : years)
+            m_years->addItem(schoolYearName(year), year);
+    }
+    m_years->setCurrentIndex(int(years.indexOf(*m_year)));
+}
+
+void HoursOverview::chooseCell(const QModelIndex &index)
+{
+    // What the cell stands for now, not at the last redraw.
+    refresh();
+    if (!index.isValid() || index.row() >= m_table.rows.size())
+        return;
+    const HoursRow &row = m_table.rows.at(index.row());
+    const int column = index.column();
+    const HoursCell &cell = column >= HoursModel::FirstMonthColumn && column < HoursModel::TotalColumn
+                                ? row.months[size_t(column - HoursModel::FirstMonthColumn)]
+                                : row.total;
+    emit cellChosen(row.naziv, cell.topics);
+}
+
+void HoursOverview::showEvent(QShowEvent *event)
+{
+    refresh();
+    if (!m_placed) {
+        m_placed = true;
+        // Wide enough for every month, high enough for a dozen classes.
+        const int frame = 2 * m_view->frameWidth();
+        const QMargins margins = layout()->contentsMargins();
+        const int width = m_view->horizontalHeader()->length() + frame + margins.left() + margins.right() +
+                          m_view->verticalScrollBar()->sizeHint().width();
+        const int rows = qBound(4, m_model->rowCount(), 12);
+        const int height = sizeHint().height() - m_view->sizeHint().height() +
+                           m_view->horizontalHeader()->height() +
+                           rows * m_view->verticalHeader()->defaultSectionSize() + frame;
+        resize(qMax(width, sizeHint().width()), qMax(height, 200));
+        if (QWidget *owner = parentWidget())
+            move(placeBeside(owner->frameGeometry(), frameSize(), owner->screen()));
+    }
+    QWidget::showEvent(event);
+}
+
+void HoursOverview::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool HoursOverview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            chooseCell(m_view->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

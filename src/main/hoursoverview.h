@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/collections.h"
+#include "data/hours.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QTableView;
+class HoursModel;
+
+// "Pregled sati": a window beside the main window with the hours of one
+// school year, a row per class and a column per month. It follows every
+// change to the plan while it is open, and a click (or Enter) on a cell
+// shows that class's topics of that month in the topic list.
+class HoursOverview : public QWidget
+{
+    Q_OBJECT
+public:
+    // The main window's collections, asked afresh each time (they are gone
+    // once the main window has written its file).
+    using Plan = std::function<std::pair<const RazredList *, const TemaList *>()>;
+
+    HoursOverview(QWidget *parent, Plan plan);
+
+    // The plan may be changing: the table is brought up to date once the
+    // change is over (at once when the window is next shown, if hidden).
+    void planChanged();
+    // Brings the table up to date now.
+    void refresh();
+
+    qint64 schoolYear() const;
+    void setSchoolYear(qint64 schoolYear);
+
+    QComboBox *yearBox() const { return m_years; }
+    QTableView *table() const { return m_view; }
+    QLabel *markNote() const { return m_markNote; }
+    QLabel *monthNote() const { return m_monthNote; }
+
+signals:
+    // A cell was chosen: the class and the topics behind the cell (every
+    // topic of the year for the class's name and its total).
+    void cellChosen(const QByteArray &razred, const QList<const tema *> &topics);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fitMonthColumns();
+    void fillYears(const QList<qint64> &withTopics);
+    void chooseCell(const QModelIndex &index);
+
+    Plan m_plan;
+    QComboBox *m_years = nullptr;
+    QTableView *m_view = nullptr;
+    HoursModel *m_model = nullptr;
+    QLabel *m_markNote = nullptr;
+    QLabel *m_monthNote = nullptr;
+    HoursTable m_table;
+    std::optional<qint64> m_year; // none until first shown
+    bool m_refreshPending = false;
+    bool m_placed = false;
+};

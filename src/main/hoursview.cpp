@@ -1,0 +1,52 @@
+#include "main.h"
+
+#include "hoursoverview.h"
+#include "planwatch.h"
+#include "platform/anchors.h"
+#include "widgets.h"
+
+#include <QFrame>
+#include <QIcon>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+const QSize kPanelDesign(574, 41);
+
+} // namespace
+
+void TMainForm::buildHoursOverview()
+{
+    PregledSatiButton = new QPushButton(QStringLiteral("Pregled sati"), Panel1);
+    Ui::name(PregledSatiButton, "PregledSatiButton", QStringLiteral("Pregled sati"));
+    PregledSatiButton->setIcon(QIcon(QStringLiteral(":/icons/hours.svg")));
+    PregledSatiButton->setIconSize(QSize(20, 20));
+    PregledSatiButton->setFont(Ui::font(QStringLiteral("Arial"), 12, true));
+    PregledSatiButton->setToolTip(QStringLiteral("Sati po razredima i mjesecima školske godine (Ctrl+H)"));
+    // Like the exit button beside it: a click or its shortcut, not the Tab key.
+    PregledSatiButton->setFocusPolicy(Qt::ClickFocus);
+    Anchors::place(PregledSatiButton, QRect(348, 5, 124, 32), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
+    connect(PregledSatiButton, &QPushButton::clicked, this, &TMainForm::ShowHoursOverview);
+
+    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    connect(shortcut, &QShortcut::activated, this, &TMainForm::ShowHoursOverview);
+}
+
+void TMainForm::ShowHoursOverview()
+{
+    if (!PregledSati) {
+        PregledSati = new HoursOverview(this, [this]() {
+            return std::pair<const RazredList *, const TemaList *>(Razredi.get(), Teme.get());
+        });
+        connect(planWatch(), &PlanWatch::changed, PregledSati, &HoursOverview::planChanged);
+        connect(PregledSati, &HoursOverview::cellChosen, this,
+                [this](const QByteArray &razred, const QList<const tema *> &topics) {
+                    if (ShowTopics(razred, topics))
+                        activateWindow();
+                });
+    }
+    PregledSati->show();
+    PregledSati->raise();
+    PregledSati->activateWindow();
+}
