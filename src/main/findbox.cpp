@@ -276,7 +276,9 @@ void FindBox::focusInEvent(QFocusEvent *event)
 void FindBox::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    hideResults();
+    // The box's own context menu leaves the results where they are.
+    if (event->reason() != Qt::PopupFocusReason)
+        hideResults();
 }
 
 bool FindBox::eventFilter(QObject *watched, QEvent *event)

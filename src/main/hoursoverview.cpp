@@ -68,7 +68,7 @@ QString outsideMonthsNote(const QList<const tema *> &topics)
 // Where the window covers none of the main window: below it, to its right,
 // above or to its left, whichever first fits on the screen; failing all, at
 // the bottom of the screen, where it hides the least of the topic list.
-QPoint placeBeside(const QRect &owner, const QSize &size, const QScreen *screen)
+QPoint placeNextTo(const QRect &owner, const QSize &size, const QScreen *screen)
 {
     const QRect available = screen ? screen->availableGeometry() : QRect(owner.topLeft(), size);
     const int gap = 8;
@@ -254,24 +254,24 @@ void HoursOverview::chooseCell(const QModelIndex &index)
     emit cellChosen(row.naziv, cell.topics);
 }
 
+void HoursOverview::placeBeside(const QWidget *owner)
+{
+    // Wide enough for every month, high enough for a dozen classes.
+    const int frame = 2 * m_view->frameWidth();
+    const QMargins margins = layout()->contentsMargins();
+    const int width = m_view->horizontalHeader()->length() + frame + margins.left() + margins.right() +
+                      m_view->verticalScrollBar()->sizeHint().width();
+    const int rows = qBound(4, m_model->rowCount(), 12);
+    const int height = sizeHint().height() - m_view->sizeHint().height() +
+                       m_view->horizontalHeader()->height() +
+                       rows * m_view->verticalHeader()->defaultSectionSize() + frame;
+    resize(qMax(width, sizeHint().width()), qMax(height, 200));
+    move(placeNextTo(owner->frameGeometry(), frameSize(), owner->screen()));
+}
+
 void HoursOverview::showEvent(QShowEvent *event)
 {
     refresh();
-    if (!m_placed) {
-        m_placed = true;
-        // Wide enough for every month, high enough for a dozen classes.
-        const int frame = 2 * m_view->frameWidth();
-        const QMargins margins = layout()->contentsMargins();
-        const int width = m_view->horizontalHeader()->length() + frame + margins.left() + margins.right() +
-                          m_view->verticalScrollBar()->sizeHint().width();
-        const int rows = qBound(4, m_model->rowCount(), 12);
-        const int height = sizeHint().height() - m_view->sizeHint().height() +
-                           m_view->horizontalHeader()->height() +
-                           rows * m_view->verticalHeader()->defaultSectionSize() + frame;
-        resize(qMax(width, sizeHint().width()), qMax(height, 200));
-        if (QWidget *owner = parentWidget())
-            move(placeBeside(owner->frameGeometry(), frameSize(), owner->screen()));
-    }
     QWidget::showEvent(event);
 }
 

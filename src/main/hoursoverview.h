@@ -33,6 +33,10 @@ public:
     // Brings the table up to date now.
     void refresh();
 
+    // Its first size and place: the whole year in view, beside `owner` where
+    // the screen has room.
+    void placeBeside(const QWidget *owner);
+
     qint64 schoolYear() const;
     void setSchoolYear(qint64 schoolYear);
 
@@ -65,5 +69,4 @@ private:
     HoursTable m_table;
     std::optional<qint64> m_year; // none until first shown
     bool m_refreshPending = false;
-    bool m_placed = false;
 };

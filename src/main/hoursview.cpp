@@ -3,12 +3,12 @@
 #include "hoursoverview.h"
 #include "planwatch.h"
 #include "platform/anchors.h"
+#include "platform/windowplace.h"
 #include "widgets.h"
 
 #include <QFrame>
 #include <QIcon>
 #include <QPushButton>
-#include <QShortcut>
 
 namespace {
 
@@ -18,19 +18,16 @@ const QSize kPanelDesign(574, 41);
 
 void TMainForm::buildHoursOverview()
 {
-    PregledSatiButton = new QPushButton(QStringLiteral("Pregled sati"), Panel1);
+    PregledSatiButton = new QPushButton(QStringLiteral("Pregled &sati"), Panel1);
     Ui::name(PregledSatiButton, "PregledSatiButton", QStringLiteral("Pregled sati"));
     PregledSatiButton->setIcon(QIcon(QStringLiteral(":/icons/hours.svg")));
     PregledSatiButton->setIconSize(QSize(20, 20));
     PregledSatiButton->setFont(Ui::font(QStringLiteral("Arial"), 12, true));
-    PregledSatiButton->setToolTip(QStringLiteral("Sati po razredima i mjesecima školske godine (Ctrl+H)"));
-    // Like the exit button beside it: a click or its shortcut, not the Tab key.
+    PregledSatiButton->setToolTip(QStringLiteral("Sati po razredima i mjesecima školske godine"));
+    // Like the exit button beside it: a click or its mnemonic, not the Tab key.
     PregledSatiButton->setFocusPolicy(Qt::ClickFocus);
     Anchors::place(PregledSatiButton, QRect(348, 5, 124, 32), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
     connect(PregledSatiButton, &QPushButton::clicked, this, &TMainForm::ShowHoursOverview);
-
-    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
-    connect(shortcut, &QShortcut::activated, this, &TMainForm::ShowHoursOverview);
 }
 
 void TMainForm::ShowHoursOverview()
@@ -45,6 +42,9 @@ void TMainForm::ShowHoursOverview()
                     if (ShowTopics(razred, topics))
                         activateWindow();
                 });
+        PregledSati->refresh();
+        PregledSati->placeBeside(this);
+        WindowPlace::remember(PregledSati);
     }
     PregledSati->show();
     PregledSati->raise();

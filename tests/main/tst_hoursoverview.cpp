@@ -13,8 +13,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -115,6 +117,7 @@ private slots:
     void clickOnACellShowsItsTopics();
     void enterOnATotalShowsTheYearsTopics();
     void followsEveryChange();
+    void opensWhereItWasLeft();
 };
 
 void TestHoursOverview::showsTheLatestYearWithTopics()
@@ -227,9 +230,28 @@ void TestHoursOverview::followsEveryChange()
     // Hidden, it looks again when shown.
     overview->close();
     form->BitBtn2Click();
-    QTest::keyClick(form, Qt::Key_H, Qt::ControlModifier);
-    QVERIFY(overview->isVisible());
+    QTest::keyClick(form, Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY(overview->isVisible());
     QCOMPARE(cells(overview).size(), 4);
+}
+
+void TestHoursOverview::opensWhereItWasLeft()
+{
+    QTemporaryDir config;
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const auto restore = qScopeGuard([&]() { qputenv("XDG_CONFIG_HOME", configHome); });
+    MainFixture fixture;
+    HoursOverview *overview = openOverview(fixture);
+    overview->move(40, 50);
+    overview->resize(700, 300);
+
+    // The program ends with the window open; the next run opens it there.
+    fixture.restart();
+    QTest::mouseClick(fixture.form()->PregledSatiButton, Qt::LeftButton);
+    overview = fixture.form()->PregledSati;
+    QCOMPARE(overview->pos(), QPoint(40, 50));
+    QCOMPARE(overview->size(), QSize(700, 300));
 }
 
 QTEST_MAIN(TestHoursOverview)
