@@ -24,10 +24,17 @@ constexpr int kPageWidth = 21000; // A4 portrait in page units
 constexpr int kPageHeight = 29700;
 constexpr int kViewMargin = 8; // between the view's edge and the paper frame
 
-void setA4Portrait(QPrinter &printer)
+QRect sheet(bool landscape)
+{
+    return landscape ? QRect(0, 0, kPageHeight, kPageWidth) : QRect(0, 0, kPageWidth, kPageHeight);
+}
+
+// Every document says its orientation, so a landscape one never leaves the
+// printer turned for the next.
+void setA4(QPrinter &printer, bool landscape)
 {
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 // The PDF writer takes a buffer of some megabytes for every page it
@@ -117,6 +124,7 @@ bool PrintPreview::beginDoc()
     if (!m_directPrint) {
         m_pageCount = 0;
         m_pagePainter = m_nextPagePainter;
+        m_previewLandscape = m_landscape;
         m_cache = QImage();
         m_cachePage = 0;
         m_currentPage = 0;
@@ -128,6 +136,7 @@ bool PrintPreview::beginDoc()
         return true;
     }
 
+    m_printLandscape = m_landscape;
     if (!m_pdfFileName.isEmpty())
         return beginPdf(m_pdfFileName);
 
@@ -139,7 +148,7 @@ bool PrintPreview::beginDoc()
         return fail(QStringLiteral("Pisač „%1“ nije dostupan. Provjerite je li uključen i "
                                    "instaliran ili odaberite drugi pisač.")
                         .arg(name));
-    setA4Portrait(*m_printer);
+    setA4(*m_printer, m_printLandscape);
     m_job = std::make_unique<SpoolerJob>();
     if (!m_job->create(name, m_printJobTitle, SpoolerJob::jobOptions(*m_printer)))
         return fail(refusedMessage(name, m_job->errorString()));
@@ -160,7 +169,7 @@ bool PrintPreview::beginPdf(const QString &fileName)
     m_pdf->setCreator(QStringLiteral("Zorvan"));
     if (m_printer)
         m_pdf->setColorMode(m_printer->colorMode());
-    setA4Portrait(*m_pdf);
+    setA4(*m_pdf, m_printLandscape);
     m_pdf->setFullPage(true);
     m_pdf->setDocName(m_printJobTitle);
     if (!m_canvas.begin(m_pdf.get()))
@@ -232,7 +241,7 @@ QPainter *PrintPreview::canvas()
 
 QRect PrintPreview::pageRect() const
 {
-    return QRect(0, 0, kPageWidth, kPageHeight);
+    return sheet(m_state == State::Printing ? m_printLandscape : m_previewLandscape);
 }
 
 QPoint PrintPreview::convertUnits(const QPoint &point, Units from, Units to) const
@@ -265,7 +274,7 @@ void PrintPreview::applyPageSettings()
     if (Printers::names().isEmpty())
         return;
     if (QPrinter *printer = PrinterSettings::current())
-        setA4Portrait(*printer);
+        setA4(*printer, m_landscape);
 }
 
 void PrintPreview::setCurrentPage(int page)
@@ -285,7 +294,8 @@ void PrintPreview::drawPage(QPainter &painter, int index, const QRectF &target) 
     painter.fillRect(target, Qt::white);
     painter.setClipRect(target, Qt::IntersectClip);
     painter.translate(target.topLeft());
-    painter.scale(target.width() / kPageWidth, target.height() / kPageHeight);
+    const QRect page = sheet(m_previewLandscape);
+    painter.scale(target.width() / page.width(), target.height() / page.height());
     painter.setRenderHint(QPainter::TextAntialiasing);
     prepareCanvas(painter);
     if (m_pagePainter && index >= 0 && index < m_pageCount)
@@ -311,7 +321,8 @@ QRect PrintPreview::paperRect() const
 {
     const int inset = kViewMargin + m_paper.frameWidth;
     const int width = qMax(1, viewport()->width() - 2 * inset - m_paper.shadowWidth);
-    const int height = qRound(qreal(width) * kPageHeight / kPageWidth);
+    const QRect page = sheet(m_previewLandscape);
+    const int height = qRound(qreal(width) * page.height() / page.width());
     return QRect(inset, inset - verticalScrollBar()->value(), width, height);
 }
 

@@ -62,6 +62,11 @@ public:
     // The painter of the next preview document; the pages of the current one
     // keep theirs until that document begins.
     void setPagePainter(PagePainter painter) { m_nextPagePainter = std::move(painter); }
+    // The sheet of the next documents, preview or print: A4 landscape when
+    // on, A4 portrait (as it starts) when off. Preview pages keep the sheet
+    // they were made on.
+    bool landscape() const { return m_landscape; }
+    void setLandscape(bool on) { m_landscape = on; }
 
     // --- the document. Each returns false when it did not happen; on an
     // error (errorString() not empty) the component is back to ready with
@@ -80,11 +85,14 @@ public:
     // sheet's top-left corner; null between documents and while a preview is
     // made, whose pages are painted when shown.
     QPainter *canvas();
-    // (0, 0, 21000, 29700): A4 portrait in page units.
+    // The sheet of the pages being printed, or else of the preview pages
+    // held, in page units: (0, 0, 21000, 29700) for A4 portrait,
+    // (0, 0, 29700, 21000) for A4 landscape.
     QRect pageRect() const;
     QPoint convertUnits(const QPoint &point, Units from, Units to) const;
-    // Writes A4 portrait into the current printer's settings, when there is
-    // one; its other settings stay as they are.
+    // Writes A4 in the next documents' orientation into the current
+    // printer's settings, when there is one; its other settings stay as
+    // they are.
     void applyPageSettings();
     State state() const { return m_state; }
 
@@ -121,6 +129,9 @@ private:
     void updateScrollRange();
 
     bool m_directPrint = false;
+    bool m_landscape = false;
+    bool m_previewLandscape = false; // of the preview pages held
+    bool m_printLandscape = false;   // of the document being printed
     QString m_printJobTitle;
     QString m_pdfFileName;
     State m_state = State::Ready;

@@ -4,6 +4,7 @@
 
 #include <QChildEvent>
 #include <QComboBox>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -29,12 +30,16 @@ PrinterSetupDialog::Hook &hook()
 // The print dialog builds its page settings (a dialog of its own, made when
 // first needed and again for every printer picked) from the printer's own
 // default paper, not from the settings it was given: on a printer set up for
-// US Letter it would offer Letter. Every job is A4 portrait, so that is what
-// those page settings show whenever they open.
+// US Letter it would offer Letter. Every job is A4, turned as its pages are
+// (the settings hold that), so that is what those page settings show
+// whenever they open.
 class A4Preselection : public QObject
 {
 public:
-    explicit A4Preselection(QDialog *dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+    A4Preselection(QDialog *dialog, bool landscape) : QObject(dialog), m_landscape(landscape)
+    {
+        dialog->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -52,7 +57,7 @@ protected:
     }
 
 private:
-    static void preselect(QWidget *pageSettings)
+    void preselect(QWidget *pageSettings) const
     {
         if (auto *size = pageSettings->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
             for (int i = 0; i < size->count(); ++i) {
@@ -62,10 +67,13 @@ private:
                 }
             }
         }
-        auto *portrait = pageSettings->findChild<QRadioButton *>(QStringLiteral("portrait"));
-        if (portrait && !portrait->isChecked())
-            portrait->click();
+        const QString turned = m_landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
+        auto *orientation = pageSettings->findChild<QRadioButton *>(turned);
+        if (orientation && !orientation->isChecked())
+            orientation->click();
     }
+
+    bool m_landscape;
 };
 
 } // namespace
@@ -116,7 +124,7 @@ bool PrinterSetupDialog::execute(QWidget *parent)
         dialog.setWindowTitle(QStringLiteral("Podešavanje pisača"));
         // Every run prints all its pages, and saving to a file has its own button.
         dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
-        new A4Preselection(&dialog);
+        new A4Preselection(&dialog, printer.pageLayout().orientation() == QPageLayout::Landscape);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         chosen = printer.printerName();

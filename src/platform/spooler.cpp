@@ -1,6 +1,7 @@
 #include "spooler.h"
 
 #include <QFile>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -115,11 +116,14 @@ SpoolerJob::Options SpoolerJob::jobOptions(const QPrinter &settings)
             options.emplaceBack("Collate", "True");
     }
 
+    const bool landscape = settings.pageLayout().orientation() == QPageLayout::Landscape;
     switch (settings.duplex()) {
     case QPrinter::DuplexNone:
         options.emplaceBack("sides", "one-sided");
         break;
-    case QPrinter::DuplexAuto: // portrait pages turn on the long edge
+    case QPrinter::DuplexAuto: // portrait pages turn on the long edge, landscape on the short
+        options.emplaceBack("sides", landscape ? "two-sided-short-edge" : "two-sided-long-edge");
+        break;
     case QPrinter::DuplexLongSide:
         options.emplaceBack("sides", "two-sided-long-edge");
         break;

@@ -38,7 +38,8 @@ public:
 
     // What the printer's settings ask of a job, named as the spooler expects
     // them: copies, collation, sides, and the options the setup dialog left on
-    // the printer. Paper is always A4 portrait, whatever else was chosen.
+    // the printer. Paper is always A4, whatever else was chosen; the pages
+    // of the document say which way they are turned.
     static Options jobOptions(const QPrinter &settings);
 
 private:

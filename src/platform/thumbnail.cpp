@@ -9,9 +9,10 @@
 
 namespace {
 
-constexpr qreal kScale = 0.1;    // of the page's actual size on screen
-constexpr int kSpacing = 6;      // above each thumbnail
-constexpr int kCurrentFrame = 2; // the blue frame of the shown page
+constexpr qreal kScale = 0.1;         // of a portrait page's actual size on screen
+constexpr int kPortraitWidth = 21000; // A4 in page units
+constexpr int kSpacing = 6;           // above each thumbnail
+constexpr int kCurrentFrame = 2;      // the blue frame of the shown page
 const QColor kCurrentColor = Qt::blue;
 
 } // namespace
@@ -49,8 +50,11 @@ int ThumbnailPreview::count() const
 
 QSize ThumbnailPreview::paperSize() const
 {
-    const QRect page = m_preview ? m_preview->pageRect() : QRect(0, 0, 21000, 29700);
-    const qreal pixelsPerUnit = kScale * logicalDpiX() / PageCanvas::UnitsPerInch;
+    const QRect page = m_preview ? m_preview->pageRect() : QRect(0, 0, kPortraitWidth, 29700);
+    // A landscape sheet is drawn as wide as a portrait one, so it fits the
+    // strip that portrait pages were made for.
+    const qreal pixelsPerUnit = kScale * logicalDpiX() / PageCanvas::UnitsPerInch *
+                                qMin(1.0, qreal(kPortraitWidth) / qMax(1, page.width()));
     return QSize(qRound(page.width() * pixelsPerUnit), qRound(page.height() * pixelsPerUnit));
 }
 

@@ -8,8 +8,8 @@
 #include <QPointer>
 
 // A strip of small pages beside a PrintPreview: one per page at a tenth of
-// its actual size on screen, refreshed as pages are added. A click shows that
-// page in the preview; the shown page is framed in blue.
+// its actual size on screen (a landscape one as wide as a portrait one), refreshed as pages are added. A
+// click shows that page in the preview; the shown page is framed in blue.
 class ThumbnailPreview : public QAbstractScrollArea
 {
     Q_OBJECT
