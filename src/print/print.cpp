@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStandardPaths>
@@ -37,10 +38,10 @@ TPrintForm::PdfFileChooser &pdfFileChooser()
     return chooser;
 }
 
-QString choosePdfFile(QWidget *parent)
+QString choosePdfFile(QWidget *parent, const QString &name)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QDir(folder).filePath(kJobTitle + QStringLiteral(".pdf"));
+    const QString suggested = QDir(folder).filePath(name + QStringLiteral(".pdf"));
     QString file;
     if (const auto &chooser = pdfFileChooser())
         file = chooser(parent, suggested);
@@ -188,9 +189,14 @@ bool TPrintForm::isBusy() const
     return PP1->state() != PrintPreview::State::Ready;
 }
 
+bool TPrintForm::hasPages() const
+{
+    return m_document ? m_document->pageCount() > 0 : !PrintList.isEmpty();
+}
+
 void TPrintForm::BitBtn2Click()
 {
-    if (PP1->state() != PrintPreview::State::Ready || PrintList.isEmpty())
+    if (PP1->state() != PrintPreview::State::Ready || !hasPages())
         return;
     if (m_source && m_source->setupBeforePrint()) {
         PP1->applyPageSettings();
@@ -204,9 +210,9 @@ void TPrintForm::BitBtn2Click()
 
 void TPrintForm::SavePdfClick()
 {
-    if (PP1->state() != PrintPreview::State::Ready || PrintList.isEmpty())
+    if (PP1->state() != PrintPreview::State::Ready || !hasPages())
         return;
-    const QString file = choosePdfFile(this);
+    const QString file = choosePdfFile(this, m_document ? m_document->pdfName() : kJobTitle);
     if (file.isEmpty())
         return;
     PP1->setPdfFileName(file);
@@ -221,11 +227,64 @@ bool TPrintForm::BeginPlanDocument()
     return PP1->beginDoc();
 }
 
+void TPrintForm::setDocument(std::shared_ptr<const PrintDocument> document)
+{
+    if (isBusy())
+        return;
+    m_document = std::move(document);
+    PP1->setPrintJobTitle(m_document ? m_document->jobTitle() : kJobTitle);
+    PP1->setLandscape(m_document && m_document->landscape());
+}
+
+void TPrintForm::execDocument(std::shared_ptr<const PrintDocument> document)
+{
+    if (!document || isBusy())
+        return;
+    setDocument(std::move(document));
+    const auto back = qScopeGuard([this]() { setDocument(nullptr); });
+    exec();
+}
+
+void TPrintForm::RunDocumentPages()
+{
+    const std::shared_ptr<const PrintDocument> document = m_document;
+    if (!PP1->directPrint())
+        PP1->setPagePainter([document](QPainter &page, int index) { document->paintPage(page, index); });
+    if (!BeginPlanDocument()) {
+        if (!PP1->errorString().isEmpty())
+            Boxes::error(dialogParent(), PP1->errorString());
+        return;
+    }
+    const bool printing = PP1->state() == PrintPreview::State::Printing;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    for (int i = 0; i < document->pageCount(); ++i) {
+        if (i > 0 && !PP1->newPage())
+            break;
+        if (QPainter *canvas = PP1->canvas())
+            document->paintPage(*canvas, i);
+        if (printing && (i == 0 || sinceEvents.elapsed() >= kEventInterval)) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+    }
+    if (PP1->state() != PrintPreview::State::Ready)
+        PP1->endDoc();
+    if (!PP1->errorString().isEmpty())
+        Boxes::error(dialogParent(), PP1->errorString());
+}
+
 void TPrintForm::RunPages()
 {
+    if (m_document) {
+        RunDocumentPages();
+        return;
+    }
     // A run always has pages: the main window starts none without a selection.
     if (PrintList.isEmpty())
         return;
+    // Plan pages are portrait, whatever was printed before.
+    PP1->setLandscape(false);
     auto copies = std::make_shared<std::vector<tema>>();
     copies->reserve(size_t(PrintList.size()));
     for (const tema *topic : std::as_const(PrintList))

@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 struct tema;
 class PrintPreview;
+class QPainter;
 class PrinterSetupDialog;
 class QPushButton;
 class QTabWidget;
@@ -21,6 +23,23 @@ public:
     virtual QString teacherText() const = 0;   // Ucitelj
     virtual QString subtitleText() const = 0;  // Podnaslov
     virtual bool setupBeforePrint() const = 0; // PrintSettings
+};
+
+// Pages the print window shows, prints and saves in place of the plan pages
+// of PrintList (the hours overview).
+class PrintDocument
+{
+public:
+    virtual ~PrintDocument() = default;
+    virtual QString jobTitle() const = 0;
+    // The PDF file's suggested name, without ".pdf".
+    virtual QString pdfName() const = 0;
+    // A4 landscape when true, portrait otherwise.
+    virtual bool landscape() const = 0;
+    virtual int pageCount() const = 0;
+    // Paints page `index` (0-based) on a painter in page units (0.01 mm from
+    // the sheet's top-left corner), as often as it is asked to.
+    virtual void paintPage(QPainter &page, int index) const = 0;
 };
 
 // The print window: preview with thumbnails, print, save as PDF.
@@ -43,6 +62,14 @@ public:
     // Writes the same pages as one PDF file chosen by the user.
     void SavePdfClick();
 
+    // The pages the next runs make: the document's in place of the plan
+    // pages of PrintList; none for the plan pages again. Ignored while a run
+    // is drawing its pages.
+    void setDocument(std::shared_ptr<const PrintDocument> document);
+    // Shows the window, modal, with the document's pages, then goes back to
+    // the plan pages.
+    void execDocument(std::shared_ptr<const PrintDocument> document);
+
     // --- test hook: answers in place of the save-file dialog; an empty
     // answer cancels.
     using PdfFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
@@ -59,8 +86,12 @@ private:
     void RunPages();
     // Begins a document on PP1; false when PP1 did not begin one.
     bool BeginPlanDocument();
+    // The run of the document's pages, for preview, print and PDF alike.
+    void RunDocumentPages();
+    bool hasPages() const;
 
     const PrintSource *m_source = nullptr;
+    std::shared_ptr<const PrintDocument> m_document;
     QWidget *Panel2 = nullptr;
     QPushButton *BitBtn2 = nullptr;
     QPushButton *BitBtn1 = nullptr;

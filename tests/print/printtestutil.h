@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -197,6 +198,25 @@ inline int pdfPages(const QString &pdf)
         if (line.startsWith("Pages:"))
             return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+// The size of each page of a PDF in millimetres, as pdfinfo reports it.
+inline QList<QSizeF> pdfPageSizes(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("9999"), pdf});
+    process.waitForFinished(60000);
+    QList<QSizeF> sizes;
+    static const QRegularExpression size(
+        QStringLiteral("^Page\\s+\\d+\\s+size:\\s+([\\d.]+) x ([\\d.]+) pts"),
+        QRegularExpression::MultilineOption);
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    for (auto it = size.globalMatch(out); it.hasNext();) {
+        const auto match = it.next();
+        sizes.append(QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()) / kPointsPerMm);
+    }
+    return sizes;
 }
 
 // The first word on `page` with this text, or null.

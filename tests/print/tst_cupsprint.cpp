@@ -8,6 +8,7 @@
 #include "platform/preview.h"
 #include "platform/printerobject.h"
 #include "platform/printsetup.h"
+#include "print/hourspage.h"
 #include "printtestutil.h"
 
 #include <QComboBox>
@@ -43,7 +44,9 @@ private slots:
     void refusedJobs();
     void stoppedQueueKeepsTheJob();
     void samePageEverywhere();
-    void setupDialogOpensOnA4Portrait();
+    void hoursOverviewOnLandscapePages();
+    void setupDialogOpensOnA4_data();
+    void setupDialogOpensOnA4();
 
 private:
     // Skips, or fails where the print path must be proven (CI=true).
@@ -527,10 +530,99 @@ void TestCupsPrint::samePageEverywhere()
     }
 }
 
-// On a printer whose own paper is US Letter the real dialog still offers A4
-// portrait; cancelling it prints nothing.
-void TestCupsPrint::setupDialogOpensOnA4Portrait()
+namespace {
+
+// Two classes of the hours overview, in ASCII: the spooler garbles the rest.
+std::shared_ptr<HoursPages> hoursPages()
 {
+    HoursSheet sheet;
+    sheet.teacher = QStringLiteral("Ana Horvat");
+    sheet.heading = QStringLiteral("Pregled sati 2008./2009.");
+    sheet.jobTitle = QStringLiteral("Pregled sati");
+    sheet.captions = QStringList{QStringLiteral("Razred")};
+    for (int month = 0; month < 12; ++month)
+        sheet.captions << QStringLiteral("M%1").arg(month + 1);
+    sheet.captions << QStringLiteral("Ukupno");
+    for (const QString &name : {QStringLiteral("5.a"), QStringLiteral("6.b")}) {
+        QStringList row{name, QStringLiteral("4")};
+        for (int month = 1; month < 12; ++month)
+            row << QString();
+        sheet.rows << (row << QStringLiteral("4"));
+    }
+    return std::make_shared<HoursPages>(std::move(sheet));
+}
+
+} // namespace
+
+// The hours overview goes to the spooler as one job of A4 landscape pages,
+// the setup dialog shown on landscape for it; the topics printed next are on
+// portrait pages again, and so is the dialog.
+void TestCupsPrint::hoursOverviewOnLandscapePages()
+{
+    Source source;
+    source.setup = true;
+    QList<QPageLayout::Orientation> offered;
+    PrinterSetupDialog::setHook([&](QPrinter &settings) {
+        offered << settings.pageLayout().orientation();
+        return PrinterSetupDialog::Answer{true, m_queue};
+    });
+    TPrintForm form;
+    form.setSource(&source);
+    form.setDocument(hoursPages());
+
+    QList<int> before = jobIds(m_queue);
+    form.BitBtn2Click();
+    QVERIFY2(Boxes::takeShown().isEmpty(), "the job was refused");
+    int job = newJob(m_queue, before);
+    QVERIFY(job > 0);
+    QString pdf = waitForPdf(m_queue, job);
+    QVERIFY(!pdf.isEmpty());
+    QVERIFY2(QFileInfo(pdf).fileName().startsWith(QStringLiteral("Pregled_sati-job_")), qPrintable(pdf));
+    // The spooler turns the landscape page onto the A4 sheet, as a printer
+    // takes it: the header row runs along the sheet's long side, its texts
+    // 1.5 mm inside the table's ends (20 and 277 mm from the edge).
+    QList<QSizeF> sizes = pdfPageSizes(pdf);
+    QCOMPARE(sizes.size(), 1);
+    QVERIFY(qAbs(sizes.first().width() - 210) < 1 && qAbs(sizes.first().height() - 297) < 1);
+    const QList<Word> words = pdfWords(pdf);
+    const Word *first = find(words, QStringLiteral("Razred"));
+    const Word *total = find(words, QStringLiteral("Ukupno"));
+    QVERIFY(first && total && find(words, QStringLiteral("6.b")));
+    QVERIFY(qAbs(first->mm.left() - total->mm.left()) < 0.5);
+    const qreal span = qMax(first->mm.bottom(), total->mm.bottom()) - qMin(first->mm.top(), total->mm.top());
+    QVERIFY2(qAbs(span - 254) < 1, qPrintable(QString::number(span)));
+
+    Topics topics;
+    topics.add(topic(QStringLiteral("Alfa")));
+    form.setDocument(nullptr);
+    topics.fill(form.PrintList);
+    before = jobIds(m_queue);
+    form.BitBtn2Click();
+    QVERIFY(Boxes::takeShown().isEmpty());
+    job = newJob(m_queue, before);
+    QVERIFY(job > 0);
+    pdf = waitForPdf(m_queue, job);
+    QVERIFY(!pdf.isEmpty());
+    QVERIFY2(QFileInfo(pdf).fileName().startsWith(QStringLiteral("Mjesečni_planovi-job_")), qPrintable(pdf));
+    sizes = pdfPageSizes(pdf);
+    QCOMPARE(sizes.size(), 1);
+    QVERIFY(qAbs(sizes.first().width() - 210) < 1 && qAbs(sizes.first().height() - 297) < 1);
+    QCOMPARE(offered, (QList<QPageLayout::Orientation>{QPageLayout::Landscape, QPageLayout::Portrait}));
+}
+
+void TestCupsPrint::setupDialogOpensOnA4_data()
+{
+    QTest::addColumn<bool>("overview");
+    // In this order: the plan pages come after a landscape run.
+    QTest::newRow("hours overview, landscape") << true;
+    QTest::newRow("plan pages, portrait") << false;
+}
+
+// On a printer whose own paper is US Letter the real dialog still offers A4,
+// turned as the pages to print are; cancelling it prints nothing.
+void TestCupsPrint::setupDialogOpensOnA4()
+{
+    QFETCH(bool, overview);
     const QString queue = m_queue + QStringLiteral("Letter");
     QVERIFY(useQueue(queue));
     Topics topics;
@@ -540,10 +632,13 @@ void TestCupsPrint::setupDialogOpensOnA4Portrait()
     TPrintForm form;
     form.setSource(&source);
     topics.fill(form.PrintList);
+    if (overview)
+        form.setDocument(hoursPages());
 
     QString printer;
     QString paper;
     bool portrait = false;
+    bool landscape = false;
     // Each step runs once the dialog of the step before has opened.
     QTimer::singleShot(0, &form, [&] {
         auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
@@ -559,6 +654,8 @@ void TestCupsPrint::setupDialogOpensOnA4Portrait()
                 paper = size->currentData().value<QPageSize>().key();
             if (auto *button = properties->findChild<QRadioButton *>(QStringLiteral("portrait")))
                 portrait = button->isChecked();
+            if (auto *button = properties->findChild<QRadioButton *>(QStringLiteral("landscape")))
+                landscape = button->isChecked();
             if (auto *box = qobject_cast<QDialog *>(properties); box && box != dialog)
                 box->reject();
         });
@@ -571,7 +668,8 @@ void TestCupsPrint::setupDialogOpensOnA4Portrait()
 
     QCOMPARE(printer, queue);
     QCOMPARE(paper, QStringLiteral("A4"));
-    QVERIFY(portrait);
+    QCOMPARE(portrait, !overview);
+    QCOMPARE(landscape, overview);
     QVERIFY(Boxes::takeShown().isEmpty());
     QCOMPARE(jobIds(queue), before);
 }
