@@ -2,6 +2,7 @@
 
 #include "data/hours.h"
 #include "data/monthnames.h"
+#include "hourssheet.h"
 #include "recordtext.h"
 
 #include <QBrush>
@@ -17,15 +18,8 @@ constexpr int kNamedTopics = 15;
 QString inexactNote(const QList<const tema *> &topics)
 {
     QStringList lines{QStringLiteral("Broj sati ovih tema nije upisan kao cijeli broj:")};
-    for (qsizetype i = 0; i < topics.size() && i < kNamedTopics; ++i) {
-        const tema &t = *topics.at(i);
-        const HoursReading reading = readHours(t.BrSati);
-        const QString written = t.BrSati.trimmed().isEmpty()
-                                    ? QStringLiteral("nije upisan")
-                                    : QStringLiteral("„%1”").arg(oneLineText(t.BrSati));
-        lines
-            << QStringLiteral("„%1” – %2, ubrojeno %3").arg(oneLineText(t.Naziv), written).arg(reading.hours);
-    }
+    for (qsizetype i = 0; i < topics.size() && i < kNamedTopics; ++i)
+        lines << inexactHoursLine(*topics.at(i));
     if (topics.size() > kNamedTopics)
         lines << QStringLiteral("… i još %1").arg(topics.size() - kNamedTopics);
     return lines.join(u'\n');

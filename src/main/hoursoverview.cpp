@@ -1,16 +1,20 @@
 #include "hoursoverview.h"
 
 #include "hoursmodel.h"
+#include "hourssheet.h"
 #include "recordtext.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -53,13 +57,8 @@ QLabel *noteLabel(QWidget *parent, const char *objectName)
 QString outsideMonthsNote(const QList<const tema *> &topics)
 {
     QStringList lines;
-    for (qsizetype i = 0; i < topics.size() && i < kNamedTopics; ++i) {
-        const tema &t = *topics.at(i);
-        lines << QStringLiteral("%1 – „%2” (mjesec %3, godina %4)")
-                     .arg(oneLineText(t.Razred), oneLineText(t.Naziv))
-                     .arg(t.Mjesec)
-                     .arg(t.Godina);
-    }
+    for (qsizetype i = 0; i < topics.size() && i < kNamedTopics; ++i)
+        lines << outsideMonthLine(*topics.at(i));
     if (topics.size() > kNamedTopics)
         lines << QStringLiteral("… i još %1").arg(topics.size() - kNamedTopics);
     return lines.join(u'\n');
@@ -105,7 +104,7 @@ HoursOverview::HoursOverview(QWidget *parent, Plan plan)
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    auto *yearLabel = new QLabel(QStringLiteral("Školska godina:"), this);
+    auto *yearLabel = new QLabel(QStringLiteral("Školska &godina:"), this);
     m_years = new QComboBox(this);
     m_years->setObjectName(QStringLiteral("SkolskaGodina"));
     m_years->setAccessibleName(QStringLiteral("Školska godina"));
@@ -114,6 +113,13 @@ HoursOverview::HoursOverview(QWidget *parent, Plan plan)
     top->addWidget(yearLabel);
     top->addWidget(m_years);
     top->addStretch(1);
+    m_print = new QPushButton(QIcon(QStringLiteral(":/icons/preview.svg")), QStringLiteral("&Ispis…"), this);
+    m_print->setObjectName(QStringLiteral("IspisSati"));
+    m_print->setAccessibleName(QStringLiteral("Ispis"));
+    m_print->setToolTip(QStringLiteral("Pregled ispisa ove školske godine: ispis na pisač ili spremanje "
+                                       "u PDF (Ctrl+P)"));
+    m_print->setAutoDefault(false);
+    top->addWidget(m_print);
     layout->addLayout(top);
 
     m_model = new HoursModel(this);
@@ -150,6 +156,9 @@ HoursOverview::HoursOverview(QWidget *parent, Plan plan)
     connect(m_years, &QComboBox::activated, this,
             [this](int item) { setSchoolYear(m_years->itemData(item).toLongLong()); });
     connect(m_view, &QTableView::clicked, this, &HoursOverview::chooseCell);
+    connect(m_print, &QPushButton::clicked, this, &HoursOverview::printRequested);
+    // As in the main window, Ctrl+P shows what would be printed.
+    connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, m_print, &QPushButton::click);
 }
 
 // Every month as wide as the widest, so the year reads as one calendar.
@@ -207,6 +216,12 @@ void HoursOverview::refresh()
         m_monthNote->setToolTip(
             Qt::convertFromPlainText(outsideMonthsNote(m_table.outsideMonths), Qt::WhiteSpaceNoWrap));
     }
+}
+
+HoursSheet HoursOverview::sheet()
+{
+    refresh();
+    return hoursSheet(m_table);
 }
 
 qint64 HoursOverview::schoolYear() const

@@ -10,13 +10,16 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
+struct HoursSheet;
 class QTableView;
 class HoursModel;
 
 // "Pregled sati": a window beside the main window with the hours of one
 // school year, a row per class and a column per month. It follows every
 // change to the plan while it is open, and a click (or Enter) on a cell
-// shows that class's topics of that month in the topic list.
+// shows that class's topics of that month in the topic list. "Ispis…"
+// (Ctrl+P) asks for the shown year in the print window.
 class HoursOverview : public QWidget
 {
     Q_OBJECT
@@ -37,6 +40,9 @@ public:
     // the screen has room.
     void placeBeside(const QWidget *owner);
 
+    // What printing the shown school year puts on paper, as it is now.
+    HoursSheet sheet();
+
     qint64 schoolYear() const;
     void setSchoolYear(qint64 schoolYear);
 
@@ -44,11 +50,14 @@ public:
     QTableView *table() const { return m_view; }
     QLabel *markNote() const { return m_markNote; }
     QLabel *monthNote() const { return m_monthNote; }
+    QPushButton *printButton() const { return m_print; }
 
 signals:
     // A cell was chosen: the class and the topics behind the cell (every
     // topic of the year for the class's name and its total).
     void cellChosen(const QByteArray &razred, const QList<const tema *> &topics);
+    // "Ispis…" or Ctrl+P.
+    void printRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,6 +75,7 @@ private:
     HoursModel *m_model = nullptr;
     QLabel *m_markNote = nullptr;
     QLabel *m_monthNote = nullptr;
+    QPushButton *m_print = nullptr;
     HoursTable m_table;
     std::optional<qint64> m_year; // none until first shown
     bool m_refreshPending = false;

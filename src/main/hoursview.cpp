@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "hoursoverview.h"
+#include "hourssheet.h"
 #include "planwatch.h"
 #include "platform/anchors.h"
 #include "platform/windowplace.h"
@@ -42,11 +43,24 @@ void TMainForm::ShowHoursOverview()
                     if (ShowTopics(razred, topics))
                         activateWindow();
                 });
+        connect(PregledSati, &HoursOverview::printRequested, this, &TMainForm::PrintHoursOverview);
         PregledSati->refresh();
         PregledSati->placeBeside(this);
         WindowPlace::remember(PregledSati);
     }
     PregledSati->show();
     PregledSati->raise();
+    PregledSati->activateWindow();
+}
+
+void TMainForm::PrintHoursOverview()
+{
+    if (!PregledSati || !m_printForm || m_printForm->isBusy())
+        return;
+    HoursSheet sheet = PregledSati->sheet();
+    sheet.teacher = teacherText();
+    sheet.subtitle = subtitleText();
+    m_printForm->execDocument(std::make_shared<HoursPages>(std::move(sheet)));
+    // Back where printing was asked for.
     PregledSati->activateWindow();
 }

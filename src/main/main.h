@@ -130,6 +130,8 @@ public:
     bool ShowTopics(const QByteArray &razred, const QList<const tema *> &topics);
     void FindTopicChosen(const FoundTopic &found);
     void ShowHoursOverview();
+    // The overview's school year in the print window, on A4 landscape.
+    void PrintHoursOverview();
 
     // --- controls, by their names
     QTabWidget *PageControl1 = nullptr;

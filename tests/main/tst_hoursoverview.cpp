@@ -7,11 +7,18 @@
 #include "main/main.h"
 #include "platform/boxes.h"
 #include "platform/nodelist.h"
+#include "platform/preview.h"
+#include "platform/thumbnail.h"
+#include "print/print.h"
+#include "print/printtestutil.h"
+#include "support/dialogwatcher.h"
 #include "support/mainfixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -118,6 +125,7 @@ private slots:
     void enterOnATotalShowsTheYearsTopics();
     void followsEveryChange();
     void opensWhereItWasLeft();
+    void printsTheYearOnLandscapePages();
 };
 
 void TestHoursOverview::showsTheLatestYearWithTopics()
@@ -252,6 +260,90 @@ void TestHoursOverview::opensWhereItWasLeft()
     overview = fixture.form()->PregledSati;
     QCOMPARE(overview->pos(), QPoint(40, 50));
     QCOMPARE(overview->size(), QSize(700, 300));
+}
+
+// "Ispis…" and Ctrl+P show the school year in the print window, on A4
+// landscape, and "Spremi PDF" there saves those pages; the plan pages of the
+// topics are portrait again afterwards.
+void TestHoursOverview::printsTheYearOnLandscapePages()
+{
+    MainFixture fixture;
+    HoursOverview *overview = openOverview(fixture);
+    TMainForm *form = fixture.form();
+    auto *printForm = new TPrintForm(form);
+    form->setPrintForm(printForm);
+    auto *pp1 = printForm->findChild<PrintPreview *>(QStringLiteral("PP1"));
+    form->Ucitelj->setText(QStringLiteral("Ana Horvat"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sati.pdf"));
+    QString suggested;
+    TPrintForm::setPdfFileChooser([&](QWidget *, const QString &name) {
+        suggested = name;
+        return pdf;
+    });
+    const auto restore = qScopeGuard([]() { TPrintForm::setPdfFileChooser({}); });
+
+    struct Seen
+    {
+        int pages = 0;
+        int thumbnails = 0;
+        QRect sheet;
+        QString jobTitle;
+    };
+    QList<Seen> seen;
+    bool save = true;
+    DialogWatcher watcher([&](QDialog *dialog) {
+        seen.append({pp1->totalPages(), dialog->findChild<ThumbnailPreview *>()->count(), pp1->pageRect(),
+                     pp1->printJobTitle()});
+        if (save)
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("SavePdfButton")),
+                              Qt::LeftButton);
+    });
+    QTest::mouseClick(overview->printButton(), Qt::LeftButton);
+    QCOMPARE(watcher.count(), 1);
+    QCOMPARE(seen.value(0).pages, 1);
+    QCOMPARE(seen.value(0).thumbnails, 1);
+    QCOMPARE(seen.value(0).sheet, QRect(0, 0, 29700, 21000));
+    QCOMPARE(seen.value(0).jobTitle, QStringLiteral("Pregled sati"));
+    QVERIFY2(suggested.endsWith(QStringLiteral("/Pregled sati 2008-2009.pdf")), qPrintable(suggested));
+
+    const QList<QSizeF> sizes = printtest::pdfPageSizes(pdf);
+    QCOMPARE(sizes.size(), 1);
+    QVERIFY2(qAbs(sizes.first().width() - 297) < 0.5 && qAbs(sizes.first().height() - 210) < 0.5,
+             qPrintable(QStringLiteral("%1 x %2 mm").arg(sizes.first().width()).arg(sizes.first().height())));
+    const QStringList lines = printtest::pdfText(pdf).split(u'\n');
+    for (const QString &line :
+         {QStringLiteral("Učitelj: Ana Horvat"), QStringLiteral("Pregled sati – školska godina 2008./2009."),
+          QStringLiteral("Razred rujan listopad studeni prosinac siječanj veljača ožujak travanj svibanj "
+                         "lipanj srpanj kolovoz Ukupno"),
+          QStringLiteral("5.a 4 0 * 4 *"), QStringLiteral("6.b 5 5"),
+          QStringLiteral("• 5.a, siječanj: „Zima” – „abc”, ubrojeno 0"),
+          QStringLiteral("• 5.a – „Krivo” (mjesec 13, godina 2008)")})
+        QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + lines.join(u'\n')));
+    // The months stand in their columns: the hours of 6.b in listopad right
+    // under its caption.
+    const QList<printtest::Word> words = printtest::pdfWords(pdf);
+    const printtest::Word *october = printtest::find(words, QStringLiteral("listopad"));
+    const printtest::Word *five = printtest::find(words, QStringLiteral("5"));
+    QVERIFY(october && five);
+    QVERIFY(qAbs(october->mm.right() - five->mm.right()) < 0.5);
+
+    // Ctrl+P in the overview asks the same.
+    save = false;
+    overview->activateWindow();
+    QTRY_VERIFY(overview->isActiveWindow());
+    QTest::keyClick(overview->table(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(watcher.count(), 2);
+    QCOMPARE(seen.value(1).sheet, QRect(0, 0, 29700, 21000));
+
+    // The topics print on portrait plan pages as before.
+    QTest::mouseClick(form->TemeTree->viewport(), Qt::LeftButton, {},
+                      form->TemeTree->visualRect(form->TemeTree->model()->index(0, 0)).center());
+    QTest::mouseClick(form->BitBtn11, Qt::LeftButton);
+    QCOMPARE(watcher.count(), 3);
+    QCOMPARE(seen.value(2).sheet, QRect(0, 0, 21000, 29700));
+    QCOMPARE(seen.value(2).jobTitle, QStringLiteral("Mjesečni planovi"));
+    QVERIFY(!pp1->landscape());
 }
 
 QTEST_MAIN(TestHoursOverview)
