@@ -6,6 +6,8 @@
 #   print-window.png  the print window previewing the class's five topics
 #   classes-tab.png   the classes, subject and print settings tab
 #   plan-page.png     the first page of the same topics saved as a PDF
+#   hours-overview.png  the hours overview beside the main window
+#   hours-page.png    the overview's page saved as a PDF
 # Running it again refreshes them.
 #
 #   scripts/screenshots.sh [build-dir] [scale] [out-dir]
@@ -114,9 +116,35 @@ pdftoppm -png -r 50 -f 1 -l 1 -singlefile "$pdf" "$work/page"
 convert "$work/page.png" -strip +dither -colors 64 "$out/plan-page.png"
 echo "$out/plan-page.png"
 
-# Escape goes back; Ctrl+Tab shows the second tab.
+# Escape goes back; Alt+S opens the hours overview.
 keys "$print" Escape
 gone "Ispis na pisa"
+keys "$main" alt+s
+hours=$(window "Pregled sati")
+shot "$hours" "$out/hours-overview.png"
+
+# Ctrl+P there shows its page in the print window; Alt+S saves it as a PDF.
+keys "$hours" ctrl+p
+print=$(window "Ispis na pisa")
+keys "$print" alt+s
+dialog=$(window "Spremi PDF")
+keys "$dialog" Return
+gone "Spremi PDF"
+pdf=
+for _ in $(seq 100); do
+  pdf=$(find "$HOME/Documents" -name 'Pregled sati *.pdf' | head -n 1)
+  [ -n "$pdf" ] && [ -s "$pdf" ] && pdfinfo "$pdf" > /dev/null 2>&1 && break
+  sleep 0.1
+done
+pdftoppm -png -r 50 -f 1 -l 1 -singlefile "$pdf" "$work/hours"
+convert "$work/hours.png" -strip +dither -colors 64 "$out/hours-page.png"
+echo "$out/hours-page.png"
+keys "$print" Escape
+gone "Ispis na pisa"
+keys "$hours" Escape
+gone "Pregled sati"
+
+# Ctrl+Tab shows the second tab.
 keys "$main" ctrl+Tab
 shot "$main" "$out/classes-tab.png"
 
