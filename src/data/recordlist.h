@@ -37,6 +37,54 @@ public:
         return record;
     }
 
+    // Takes the records at `places` (ascending) out in one pass, in that
+    // order; the others close up.
+    std::vector<std::unique_ptr<T>> takeAt(const std::vector<qsizetype> &places)
+    {
+        std::vector<std::unique_ptr<T>> taken;
+        taken.reserve(places.size());
+        size_t kept = 0;
+        size_t next = 0;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (next < places.size() && size_t(places[next]) == i) {
+                taken.push_back(std::move(m_items[i]));
+                ++next;
+            } else {
+                m_items[kept++] = std::move(m_items[i]);
+            }
+        }
+        m_items.resize(kept);
+        return taken;
+    }
+
+    // The reverse of takeAt: each record goes back to its place (ascending
+    // places, counted in the list as it will be), in one pass.
+    void insertAt(const std::vector<qsizetype> &places, std::vector<std::unique_ptr<T>> records)
+    {
+        std::vector<std::unique_ptr<T>> merged;
+        merged.reserve(m_items.size() + records.size());
+        size_t from = 0;
+        for (size_t k = 0; k < records.size(); ++k) {
+            while (merged.size() < size_t(places[k]) && from < m_items.size())
+                merged.push_back(std::move(m_items[from++]));
+            merged.push_back(std::move(records[k]));
+        }
+        while (from < m_items.size())
+            merged.push_back(std::move(m_items[from++]));
+        m_items = std::move(merged);
+    }
+
+    // A list of copies of every record, in the same order: something to
+    // read on another thread while this one goes on changing.
+    RecordList copy() const
+    {
+        RecordList out;
+        out.m_items.reserve(m_items.size());
+        for (const auto &record : m_items)
+            out.m_items.push_back(std::make_unique<T>(*record));
+        return out;
+    }
+
     void exchange(qsizetype i, qsizetype j) { std::swap(m_items[size_t(i)], m_items[size_t(j)]); }
     void clear() { m_items.clear(); }
 

@@ -34,6 +34,8 @@ struct tema
     LineList Korelacija;
     LineList Cjelina;
     QByteArray BrSati = "20";
+
+    bool operator==(const tema &other) const = default;
 };
 
 // A copy that shares nothing with the source, carrying the given class name;

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "data/win1250.h"
+#include "planhistory.h"
 #include "platform/anchors.h"
 #include "platform/boxes.h"
 #include "platform/nodelist.h"
@@ -180,19 +181,26 @@ void TMainForm::RazrediTreeNewText(Node node, int column, const QString &newText
     NodeData *data = RazrediTree->nodeData(node);
     if (column != 0 || !data || !data->Item)
         return;
-    static_cast<razred *>(data->Item)->Naziv = Win1250::fromUnicode(newText);
+    const PlanView before = m_history->view();
+    auto *r = static_cast<razred *>(data->Item);
+    const razred old = *r;
+    r->Naziv = Win1250::fromUnicode(newText);
     RazrediTree->invalidateNode(node);
     RefreshClassFilter();
+    if (r->Naziv != old.Naziv)
+        m_history->changed<razred>(before, QStringLiteral("Preimenovanje razreda"), {{r, old, *r}});
 }
 
 void TMainForm::BitBtn2Click()
 {
+    const PlanView before = m_history->view();
     auto r = std::make_unique<razred>();
     r->Naziv = "Razred" + QByteArray::number(Razredi->count() + 1);
-    Razredi->append(std::move(r));
+    razred *added = Razredi->append(std::move(r));
     RazrediTree->setRootNodeCount(int(Razredi->count()));
     RazrediTree->reinitNodes();
     RefreshClassFilter();
+    m_history->added(before, QStringLiteral("Dodavanje razreda"), {added}, {});
 }
 
 void TMainForm::BitBtn3Click()
@@ -206,26 +214,27 @@ void TMainForm::BitBtn3Click()
     if (!Boxes::confirm(nullptr, QStringLiteral("Jeste li sigurni da želite obrisati kategoriju/razred ") +
                                      Win1250::toUnicode(r->Naziv) + QStringLiteral(" iz popisa?")))
         return;
+    const PlanView before = m_history->view();
     RazrediTree->deleteNode(node);
-    const qsizetype index = Razredi->indexOf(r);
-    if (index >= 0)
-        Razredi->take(index);
+    // The step keeps the record, so that an undo can put it back.
+    std::unique_ptr<PlanStep> step = m_history->remove(before, QStringLiteral("Brisanje razreda"), {r}, {});
     RazrediTree->reinitNodes();
     RefreshClassFilter();
+    m_history->record(std::move(step));
 }
 
 namespace {
 
 // Exchanges the selected class with its neighbour; the selection follows the
-// class, the focus stays on its row.
-void moveSelectedClass(NodeList *tree, RazredList &razredi, bool up)
+// class, the focus stays on its row. True when there was a neighbour.
+bool moveSelectedClass(NodeList *tree, RazredList &razredi, bool up)
 {
     const Node row = tree->firstSelected();
     if (!row)
-        return;
+        return false;
     const Node neighbour = up ? tree->previousNode(row) : tree->nextNode(row);
     if (!neighbour)
-        return;
+        return false;
     const qsizetype i = razredi.indexOf(static_cast<razred *>(tree->nodeData(row)->Item));
     const qsizetype j = razredi.indexOf(static_cast<razred *>(tree->nodeData(neighbour)->Item));
     if (i >= 0 && j >= 0)
@@ -235,21 +244,36 @@ void moveSelectedClass(NodeList *tree, RazredList &razredi, bool up)
     tree->reinitNodes();
     tree->invalidateNode(row);
     tree->invalidateNode(neighbour);
+    return true;
 }
 
 } // namespace
 
 void TMainForm::BitBtn6Click()
 {
-    moveSelectedClass(RazrediTree, *Razredi, true);
+    moveClass(true);
 }
 
 void TMainForm::BitBtn7Click()
 {
-    moveSelectedClass(RazrediTree, *Razredi, false);
+    moveClass(false);
+}
+
+void TMainForm::moveClass(bool up)
+{
+    const PlanView before = m_history->view();
+    const Node row = RazrediTree->firstSelected();
+    const Node neighbour = up ? RazrediTree->previousNode(row) : RazrediTree->nextNode(row);
+    NodeData *a = RazrediTree->nodeData(row);
+    NodeData *b = RazrediTree->nodeData(neighbour);
+    auto *moved = a ? static_cast<razred *>(a->Item) : nullptr;
+    auto *other = b ? static_cast<razred *>(b->Item) : nullptr;
+    if (moveSelectedClass(RazrediTree, *Razredi, up) && moved && other)
+        m_history->exchanged(before, QStringLiteral("Pomicanje razreda"), *Razredi, moved, other);
 }
 
 void TMainForm::PisaciSelect()
 {
     Printers::setIndex(Pisaci->currentIndex());
+    m_history->printerPicked();
 }

@@ -17,12 +17,17 @@ void TMainForm::LoadDataFile()
     m_dataLoaded = true;
 }
 
-void TMainForm::SaveDataFile()
+bool TMainForm::mayWriteDataFile() const
 {
     // A file we could not read (or never came to read, start-up having
     // failed before) may still hold a year of plans: never replace it with
     // what this run had (which did not include it).
-    if (m_readFailed || !m_dataLoaded)
+    return !m_readFailed && m_dataLoaded;
+}
+
+void TMainForm::SaveDataFile()
+{
+    if (!mayWriteDataFile())
         return;
     WriteDataFile(dataFilePath());
 }
@@ -118,7 +123,7 @@ void TMainForm::readAndShowDataFile(const QString &path)
         TemeTree->setFocusedNode(last);
 }
 
-void TMainForm::WriteDataFile(const QString &path)
+DataFileSnapshot TMainForm::dataFileSnapshot() const
 {
     DataFileSnapshot snapshot;
     snapshot.razredi = Razredi.get();
@@ -138,9 +143,13 @@ void TMainForm::WriteDataFile(const QString &path)
     snapshot.printSettings = PrintSettings->isChecked();
     snapshot.ucitelj = Win1250::fromUnicode(Ucitelj->text());
     snapshot.podnaslov = Win1250::fromUnicode(Podnaslov->text());
+    return snapshot;
+}
 
+void TMainForm::WriteDataFile(const QString &path)
+{
     QString error;
-    if (!writeDataFileBytes(path, serializeDataFile(snapshot), &error))
+    if (!writeDataFileBytes(path, serializeDataFile(dataFileSnapshot()), &error))
         Boxes::error(this, error);
 }
 

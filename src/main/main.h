@@ -25,7 +25,11 @@ class PlanWatch;
 class Node;
 class NodeList;
 class TPrintForm;
+class AutoSave;
+class PlanHistory;
+class QUndoStack;
 struct CopyPlan;
+struct DataFileSnapshot;
 
 // The main window: two tabs on which all editing happens and a bottom panel
 // with the exit button. It owns the three collections and every record.
@@ -70,6 +74,10 @@ public:
     void SaveDataFile();
     void ReadDataFile(const QString &path);
     void WriteDataFile(const QString &path);
+    // What a save writes now: the records and the settings controls.
+    DataFileSnapshot dataFileSnapshot() const;
+    // False once an existing file could not be read: it is never replaced.
+    bool mayWriteDataFile() const;
 
     // --- bottom panel
     void BitBtn1Click();
@@ -119,8 +127,14 @@ public:
     // --- next school year, topics from another plan file
     void CarryOverClick();
     void ImportTopicsClick();
-    // Copies topics into classes in one step, then shows them on the topics tab.
-    void ApplyTopicCopies(const CopyPlan &plan);
+    // Copies topics into classes in one step, then shows them on the topics
+    // tab; `stepName` names the step in the undo history.
+    void ApplyTopicCopies(const CopyPlan &plan, const QString &stepName = QString());
+
+    // --- undo and redo of every change to the plan since the start
+    QUndoStack *undoStack() const;
+    void UndoClick();
+    void RedoClick();
 
     // --- finding topics and the hours overview
     // Shows the topics on the topics tab as a click in the list would: picks
@@ -172,6 +186,8 @@ public:
     QCheckBox *PrintSettings = nullptr;
     QPushButton *CarryOverButton = nullptr;
     QPushButton *ImportTopicsButton = nullptr;
+    QPushButton *UndoButton = nullptr;
+    QPushButton *RedoButton = nullptr;
 
     FindBox *Trazi = nullptr;
     QPushButton *PregledSatiButton = nullptr;
@@ -192,11 +208,14 @@ private:
     void buildFind();
     void buildHoursOverview();
     PlanWatch *planWatch();
+    void buildUndoControls();
     void fillPrinterList();
     void readAndShowDataFile(const QString &path);
     void readFailed(const QString &message);
     tema *topicOf(Node node) const;
     void forgetTopic(const tema *topic);
+    void moveTopic(bool up);
+    void moveClass(bool up);
     bool fillPrintList();
 
     TPrintForm *m_printForm = nullptr;
@@ -208,4 +227,9 @@ private:
     bool m_readFailed = false;
     tema *m_gridTopic = nullptr; // the topic the property grid shows
     PlanWatch *m_planWatch = nullptr;
+    PlanHistory *m_history = nullptr;
+    AutoSave *m_autoSave = nullptr;
+
+    friend class PlanHistory;
+    friend class AutoSave;
 };

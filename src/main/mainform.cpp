@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include "autosave.h"
+#include "planhistory.h"
 #include "platform/closesignals.h"
 #include "platform/nodelist.h"
 #include "widgets.h"
@@ -25,6 +27,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     setMinimumSize(size());
     m_location = programDataLocation();
     buildFrame();
+    buildUndoControls();
     FormCreate();
 }
 
@@ -92,12 +95,15 @@ void TMainForm::FormShow()
     fillPrinterList();
     LoadDataFile();
     RazrediTree->setRootNodeCount(int(Razredi->count()));
+    m_history->start();
 }
 
 void TMainForm::FormDestroy()
 {
     if (!Teme)
         return; // already released
+    // A save as you go still under way must not land after this one.
+    m_autoSave->finish();
     SaveDataFile();
     // The rows refer to records that are about to go.
     TemaTree->clear();

@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "planhistory.h"
 #include "platform/nodelist.h"
 
 #include <QAction>
@@ -53,10 +54,16 @@ void TMainForm::MoveTopicsClick(QAction *entry)
         return;
     const QByteArray sourceText = RazrediFilter->itemData(source).toByteArray();
     const QByteArray targetText = RazrediFilter->itemData(target).toByteArray();
+    const PlanView before = m_history->view();
+    std::vector<ValuesStep<tema>::Change> moved;
     for (Node row : TemeTree->selectedNodes())
-        if (tema *t = topicOf(row); t && t->Razred == sourceText)
+        if (tema *t = topicOf(row); t && t->Razred == sourceText) {
+            moved.push_back({t, *t, *t});
             t->Razred = targetText;
+            moved.back().after.Razred = targetText;
+        }
     RefreshTopicList();
+    m_history->changed<tema>(before, QStringLiteral("Premještanje tema"), std::move(moved));
 }
 
 void TMainForm::CopyTopicsClick(QAction *entry)
@@ -67,6 +74,8 @@ void TMainForm::CopyTopicsClick(QAction *entry)
         return;
     const QByteArray sourceText = RazrediFilter->itemData(source).toByteArray();
     const QByteArray targetText = RazrediFilter->itemData(target).toByteArray();
+    const PlanView before = m_history->view();
+    std::vector<tema *> copies;
     // The rows are visited, not Teme, and the list is rebuilt only at the end,
     // so a copy into this same class is never copied again.
     for (Node row : TemeTree->selectedNodes()) {
@@ -76,7 +85,8 @@ void TMainForm::CopyTopicsClick(QAction *entry)
         std::unique_ptr<tema> copy = DuplicateTema(*t, targetText);
         if (target == source)
             copy->Naziv = "Kopija - " + t->Naziv;
-        Teme->append(std::move(copy));
+        copies.push_back(Teme->append(std::move(copy)));
     }
     RefreshTopicList();
+    m_history->added(before, QStringLiteral("Kopiranje tema"), {}, std::move(copies));
 }

@@ -4,6 +4,7 @@
 #include "data/planimport.h"
 #include "data/topiccopy.h"
 #include "importdialog.h"
+#include "planhistory.h"
 #include "platform/anchors.h"
 #include "platform/boxes.h"
 #include "platform/nodelist.h"
@@ -30,11 +31,11 @@ QPushButton *captionButton(QWidget *parent, const char *objectName, const QStrin
 // Runs the dialog without blocking (the window waits behind it) and carries
 // out its plan once it is accepted, while the dialog still holds what the
 // plan refers to.
-template <typename Dialog> void openForPlan(TMainForm *form, Dialog *dialog)
+template <typename Dialog> void openForPlan(TMainForm *form, Dialog *dialog, const QString &stepName)
 {
-    QObject::connect(dialog, &QDialog::finished, form, [form, dialog](int result) {
+    QObject::connect(dialog, &QDialog::finished, form, [form, dialog, stepName](int result) {
         if (result == QDialog::Accepted)
-            form->ApplyTopicCopies(dialog->plan());
+            form->ApplyTopicCopies(dialog->plan(), stepName);
         dialog->deleteLater();
     });
     dialog->open();
@@ -59,7 +60,7 @@ void TMainForm::buildTopicCopyButtons()
 
 void TMainForm::CarryOverClick()
 {
-    openForPlan(this, new CarryOverDialog(*Razredi, *Teme, this));
+    openForPlan(this, new CarryOverDialog(*Razredi, *Teme, this), QStringLiteral("Nova školska godina"));
 }
 
 void TMainForm::ImportTopicsClick()
@@ -78,13 +79,15 @@ void TMainForm::ImportTopicsClick()
             QStringLiteral("U datoteci „%1“ nema ni razreda ni tema.").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    openForPlan(this, new ImportDialog(path, std::move(read.content), *Razredi, this));
+    openForPlan(this, new ImportDialog(path, std::move(read.content), *Razredi, this),
+                QStringLiteral("Uvoz tema"));
 }
 
-void TMainForm::ApplyTopicCopies(const CopyPlan &plan)
+void TMainForm::ApplyTopicCopies(const CopyPlan &plan, const QString &stepName)
 {
     if (plan.targets.isEmpty() && plan.copies.empty())
         return;
+    const PlanView before = m_history->view();
     const CopyResult result = applyCopyPlan(*Razredi, *Teme, plan);
     if (!result.addedClasses.empty()) {
         RazrediTree->setRootNodeCount(int(Razredi->count()));
@@ -107,4 +110,7 @@ void TMainForm::ApplyTopicCopies(const CopyPlan &plan)
         RazrediFilter->setCurrentIndex(int(index));
         RazrediFilterSelect();
     }
+    // Classes and copies together: one step.
+    m_history->added(before, stepName.isEmpty() ? QStringLiteral("Kopiranje tema u razrede") : stepName,
+                     result.addedClasses, result.addedTopics);
 }

@@ -2,6 +2,7 @@
 
 #include "data/integer.h"
 #include "data/win1250.h"
+#include "planhistory.h"
 #include "platform/anchors.h"
 #include "platform/nodelist.h"
 #include "widgets.h"
@@ -170,8 +171,11 @@ void TMainForm::TemaTreeNewText(Node node, int column, const QString &newText)
     NodeData *data = TemaTree->nodeData(node);
     if (column == 1 && data && data->Item) {
         tema &t = *static_cast<tema *>(data->Item);
+        const PlanView before = m_history->view();
+        const tema old = t;
+        const int row = TemaTree->indexOf(node);
         const QByteArray text = Win1250::fromUnicode(newText);
-        switch (TemaTree->indexOf(node)) {
+        switch (row) {
         case RowNaziv:
             t.Naziv = text;
             break;
@@ -193,6 +197,10 @@ void TMainForm::TemaTreeNewText(Node node, int column, const QString &newText)
         default:
             break;
         }
+        // A text that comes to the stored value (13 for a month of 12) is no step.
+        if (old != t && row >= 0 && row < RowCount)
+            m_history->changed<tema>(
+                before, QStringLiteral("Izmjena: %1").arg(QString::fromUtf8(kLabels[row])), {{&t, old, t}});
     }
     TemaTree->invalidateNode(node);
     if (const Node focused = TemeTree->focusedNode())

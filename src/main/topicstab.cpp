@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "data/win1250.h"
+#include "planhistory.h"
 #include "platform/anchors.h"
 #include "platform/boxes.h"
 #include "platform/nodelist.h"
@@ -180,14 +181,16 @@ void TMainForm::BitBtn4Click()
         Boxes::notice(this, QStringLiteral("Morate odrediti razred/kategoriju prije definiranja teme!"));
         return;
     }
+    const PlanView before = m_history->view();
     auto topic = std::make_unique<tema>();
     topic->Razred = RazrediFilter->itemData(current).toByteArray();
     topic->Predmet = Win1250::fromUnicode(PredmetNaziv->text());
     topic->Naziv = "Tema" + QByteArray::number(Teme->count() + 1);
-    Teme->append(std::move(topic));
+    tema *added = Teme->append(std::move(topic));
     RefreshTopicList();
     if (Node last = TemeTree->lastNode())
         TemeTree->setFocusedNode(last);
+    m_history->added(before, QStringLiteral("Dodavanje teme"), {}, {added});
 }
 
 void TMainForm::BitBtn5Click()
@@ -200,12 +203,13 @@ void TMainForm::BitBtn5Click()
     if (!Boxes::confirm(this, QStringLiteral("Jeste li sigurni da želite obrisati temu ") +
                                   Win1250::toUnicode(topic->Naziv) + QStringLiteral(" iz popisa?")))
         return;
+    const PlanView before = m_history->view();
     TemeTree->deleteNode(node);
     forgetTopic(topic);
-    const qsizetype index = Teme->indexOf(topic);
-    if (index >= 0)
-        Teme->take(index); // released here, once nothing refers to it
+    // The step keeps the record, so that an undo can put it back.
+    std::unique_ptr<PlanStep> step = m_history->remove(before, QStringLiteral("Brisanje teme"), {}, {topic});
     TemeTree->viewport()->update();
+    m_history->record(std::move(step));
 }
 
 // Nothing may go on referring to a topic that is about to be released.
@@ -221,14 +225,15 @@ namespace {
 
 // Exchanges the first selected row's topic with its neighbour's, in Teme and
 // in the two rows; the selection follows the moved topic, the focus stays.
-void moveFirstSelected(NodeList *list, TemaList &teme, bool up)
+// True when there was a neighbour to exchange with.
+bool moveFirstSelected(NodeList *list, TemaList &teme, bool up)
 {
     const Node row = list->firstSelected();
     if (!row)
-        return;
+        return false;
     const Node neighbour = up ? list->previousNode(row) : list->nextNode(row);
     if (!neighbour)
-        return;
+        return false;
     NodeData *a = list->nodeData(row);
     NodeData *b = list->nodeData(neighbour);
     const qsizetype i = teme.indexOf(static_cast<tema *>(a->Item));
@@ -240,18 +245,29 @@ void moveFirstSelected(NodeList *list, TemaList &teme, bool up)
     std::swap(a->Item, b->Item);
     list->invalidateNode(row);
     list->invalidateNode(neighbour);
+    return true;
 }
 
 } // namespace
 
 void TMainForm::BitBtn8Click()
 {
-    moveFirstSelected(TemeTree, *Teme, true);
+    moveTopic(true);
 }
 
 void TMainForm::BitBtn9Click()
 {
-    moveFirstSelected(TemeTree, *Teme, false);
+    moveTopic(false);
+}
+
+void TMainForm::moveTopic(bool up)
+{
+    const PlanView before = m_history->view();
+    const Node row = TemeTree->firstSelected();
+    tema *moved = topicOf(row);
+    tema *other = topicOf(up ? TemeTree->previousNode(row) : TemeTree->nextNode(row));
+    if (moveFirstSelected(TemeTree, *Teme, up) && moved && other)
+        m_history->exchanged(before, QStringLiteral("Pomicanje teme"), *Teme, moved, other);
 }
 
 // Refills the print list from the selected rows, top to bottom; false when

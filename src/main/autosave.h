@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QThread;
+class QTimer;
+class TMainForm;
+struct DataFileCopy;
+
+// Saving as you go: after a change, data.xml is written once the plan has
+// been quiet for a moment, and never much later than that even while the
+// user keeps on typing, so a crash or a power cut loses at most two seconds
+// of work. The content is what the exit save would write at that moment: a
+// copy of the plan is taken on the window's thread and written on a thread
+// of its own, so typing never waits for the disk. A save that fails is
+// reported once and tried again at the next change; a file that could not
+// be read at start is never written.
+class AutoSave : public QObject
+{
+    Q_OBJECT
+public:
+    // Quiet time after the last change, and the longest a change waits.
+    static constexpr int kQuietMs = 400;
+    static constexpr int kLatestMs = 1500;
+
+    explicit AutoSave(TMainForm *form);
+    ~AutoSave() override;
+
+    // Something that data.xml holds has changed.
+    void changed();
+    // Before the exit save: nothing more is started, and a write under way
+    // ends first, so it can never land after the exit save.
+    void finish();
+
+    // A change waits to be saved, or a write is under way.
+    bool isPending() const;
+
+signals:
+    // A write was started, and one ended (well or not).
+    void writeStarted();
+    void writeEnded(bool ok);
+
+private:
+    void save();
+    void writerDone();
+
+    TMainForm *m_form;
+    QTimer *m_quiet;
+    QTimer *m_latest;
+    QThread *m_writer = nullptr;
+    std::shared_ptr<DataFileCopy> m_copy;
+    bool m_changedWhileWriting = false;
+    bool m_failureShown = false;
+    bool m_finished = false;
+};

@@ -1,0 +1,259 @@
+// Saving as you go: a change reaches data.xml without the program ending,
+// a folder that cannot be written is reported once and loses nothing, a
+// file that could not be read stays untouched, and a program killed in the
+// middle of a large save leaves a whole file behind.
+
+#include "data/datafile.h"
+#include "main/autosave.h"
+#include "main/main.h"
+#include "platform/boxes.h"
+#include "platform/nodelist.h"
+#include "platform/printerobject.h"
+#include "support/mainfixture.h"
+#include "support/planfile.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const char *const kChildFolder = "ZORVAN_SAVING_CHILD";
+
+QByteArray fileNow(TMainForm *form)
+{
+    return serializeDataFile(form->dataFileSnapshot());
+}
+
+AutoSave *autoSaveOf(TMainForm *form)
+{
+    return form->findChild<AutoSave *>();
+}
+
+QByteArray classEntry(const QByteArray &name)
+{
+    return "<RAZRED><NAZIV>" + name + "</NAZIV></RAZRED>\r\n";
+}
+
+// The folder cannot be written by this process: its mode says so, and root,
+// who writes anyway, becomes nobody meanwhile (for every thread).
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &folder) : m_folder(folder)
+    {
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        if (::geteuid() == 0 && ::seteuid(65534) == 0)
+            m_wasRoot = true;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_wasRoot && ::seteuid(0) != 0)
+            qFatal("cannot become root again");
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+private:
+    QString m_folder;
+    bool m_wasRoot = false;
+};
+
+// A plan of `topics` topics, several megabytes when large.
+QByteArray largePlan(int topics)
+{
+    QList<std::pair<QByteArray, QByteArray>> list;
+    list.reserve(topics);
+    for (int i = 0; i < topics; ++i)
+        list.append({i % 2 ? "5.a" : "6.b", "Tema o vodi, zraku i tlu broj " + QByteArray::number(i)});
+    return planFile({"5.a", "6.b"}, list);
+}
+
+// The child of the kill test: the real window over the given folder, which
+// adds a class after every save, and says on its output when a save starts.
+int savingChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Printers::setFakePrinters({QStringLiteral("Ured")}, 0);
+    Boxes::setRecording(true);
+    TMainForm form;
+    form.setDataFolder(qEnvironmentVariable(kChildFolder));
+    form.show();
+    AutoSave *saving = autoSaveOf(&form);
+    QObject::connect(saving, &AutoSave::writeStarted, [] {
+        std::fputs("saving\n", stdout);
+        std::fflush(stdout);
+    });
+    QObject::connect(saving, &AutoSave::writeEnded, &form, &TMainForm::BitBtn2Click, Qt::QueuedConnection);
+    form.BitBtn2Click();
+    return app.exec();
+}
+
+} // namespace
+
+class TestAutoSave : public QObject
+{
+    Q_OBJECT
+private slots:
+    void aChangeReachesTheFileAsTheExitSaveWritesIt();
+    void aFolderThatCannotBeWrittenIsReportedOnce();
+    void aFileThatCouldNotBeReadIsNeverWritten();
+    void killedWhileSavingLeavesAWholeFile();
+};
+
+void TestAutoSave::aChangeReachesTheFileAsTheExitSaveWritesIt()
+{
+    MainFixture fixture;
+    const QByteArray original = planFile({"5.a", "6.b"}, {{"5.a", "Biljke"}, {"6.b", "Voda"}});
+    fixture.writeData(original);
+    TMainForm *form = fixture.start();
+    AutoSave *saving = autoSaveOf(form);
+    QVERIFY(saving);
+
+    // Looking around is no change: nothing is waiting to be saved.
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    form->RazrediFilter->setCurrentIndex(1);
+    form->RazrediFilterSelect();
+    QVERIFY(!saving->isPending());
+    QCOMPARE(fixture.readData(), original);
+
+    QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+    QVERIFY(saving->isPending());
+    QTRY_COMPARE(fixture.readData(), fileNow(form));
+    QVERIFY(fixture.readData().contains("<NAZIV>Tema3</NAZIV>"));
+
+    // Typing in a field is saved before the field is left.
+    form->Ucitelj->setFocus();
+    QTest::keyClicks(form->Ucitelj, QStringLiteral("Ana"));
+    QTRY_VERIFY(fixture.readData().contains("<UCITELJ>Ana</UCITELJ>"));
+    const QByteArray saved = fixture.readData();
+    fixture.stop();
+    QCOMPARE(fixture.readData(), saved);
+    QVERIFY(Boxes::takeShown().isEmpty());
+}
+
+void TestAutoSave::aFolderThatCannotBeWrittenIsReportedOnce()
+{
+    MainFixture fixture;
+    const QByteArray original = planFile({"5.a"}, {{"5.a", "Biljke"}});
+    fixture.writeData(original);
+    TMainForm *form = fixture.start();
+    QSignalSpy ended(autoSaveOf(form), &AutoSave::writeEnded);
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    {
+        ReadOnlyFolder readOnly(fixture.folder());
+        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.at(0).at(0).toBool(), false);
+        QList<Boxes::Shown> shown = Boxes::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, Boxes::Shown::Error);
+        QVERIFY(shown.first().text.contains(fixture.dataPath()));
+
+        // Tried again at the next change, without a second message.
+        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        QTRY_COMPARE(ended.size(), 2);
+        QCOMPARE(ended.at(1).at(0).toBool(), false);
+        QVERIFY(Boxes::takeShown().isEmpty());
+        QCOMPARE(fixture.readData(), original);
+    }
+
+    // Writable again: the next change saves everything.
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QTRY_COMPARE(fixture.readData(), fileNow(form));
+    QVERIFY(
+        fixture.readData().contains(classEntry("Razred2") + classEntry("Razred3") + classEntry("Razred4")));
+    QCOMPARE(ended.last().at(0).toBool(), true);
+    QVERIFY(Boxes::takeShown().isEmpty());
+}
+
+void TestAutoSave::aFileThatCouldNotBeReadIsNeverWritten()
+{
+    MainFixture fixture;
+    QVERIFY(QDir(fixture.folder()).mkdir(QStringLiteral("data.xml")));
+    TMainForm *form = fixture.start();
+    QVERIFY(form->dataFileUnreadable());
+    Boxes::takeShown();
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QCOMPARE(form->Razredi->count(), 1);
+    QVERIFY(!autoSaveOf(form)->isPending());
+    fixture.stop();
+    QVERIFY(QFileInfo(fixture.dataPath()).isDir());
+    QVERIFY(Boxes::takeShown().isEmpty());
+}
+
+// The program is killed while a save of many megabytes is being written:
+// data.xml is then the last save that was completed (the file read at
+// start, or that file with the classes added up to then), never a part.
+void TestAutoSave::killedWhileSavingLeavesAWholeFile()
+{
+    const QByteArray original = largePlan(100000);
+    const qsizetype classesEnd = original.indexOf("</RAZREDI>");
+    for (const int saves : {1, 2, 3}) {
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("data.xml"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(original), original.size());
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChildFolder), folder.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        int started = 0;
+        while (started < saves) {
+            QVERIFY2(child.canReadLine() || child.waitForReadyRead(60000), "the child never saved");
+            while (child.canReadLine() && started < saves)
+                if (child.readLine() == "saving\n")
+                    ++started;
+        }
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray left = file.readAll();
+        const int added = int(parseDataFile(left).razredi.size()) - 2;
+        QVERIFY2(added == saves - 1 || added == saves, qPrintable(QString::number(added)));
+        QByteArray expected = original;
+        for (int i = 0; i < added; ++i)
+            expected.insert(classesEnd + i * classEntry("Razred3").size(),
+                            classEntry("Razred" + QByteArray::number(3 + i)));
+        if (added > 0) // the printer the child chose, which the original names none of
+            expected.replace("<PSETTINGS>", "<PRINTER>Ured</PRINTER>\r\n<PSETTINGS>");
+        QVERIFY2(left == expected, "data.xml is not a whole save");
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(kChildFolder))
+        return savingChild(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestAutoSave test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_autosave.moc"
