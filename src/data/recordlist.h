@@ -74,17 +74,6 @@ public:
         m_items = std::move(merged);
     }
 
-    // A list of copies of every record, in the same order: something to
-    // read on another thread while this one goes on changing.
-    RecordList copy() const
-    {
-        RecordList out;
-        out.m_items.reserve(m_items.size());
-        for (const auto &record : m_items)
-            out.m_items.push_back(std::make_unique<T>(*record));
-        return out;
-    }
-
     void exchange(qsizetype i, qsizetype j) { std::swap(m_items[size_t(i)], m_items[size_t(j)]); }
     void clear() { m_items.clear(); }
 

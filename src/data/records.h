@@ -13,6 +13,8 @@
 struct razred
 {
     QByteArray Naziv;
+
+    bool operator==(const razred &other) const = default;
 };
 
 // The subject as read from the data file; nothing reads it afterwards.

@@ -1,15 +1,17 @@
 #include "autosave.h"
 
 #include "data/datafile.h"
+#include "data/recordcopy.h"
 #include "main.h"
 #include "platform/boxes.h"
 
 #include <QThread>
 #include <QTimer>
 
-// What one save writes, taken on the window's thread: copies of the records
-// (cheap: their texts are shared until either side changes them) and the
-// values of the controls. The writer thread turns it into the file.
+// What one save writes: copies of the records, brought up to date on the
+// window's thread before each save (see recordcopy.h), and the values of
+// the controls. The writer thread turns it into the file; the window's
+// thread leaves it alone meanwhile.
 struct DataFileCopy
 {
     RazredList razredi;
@@ -21,7 +23,8 @@ struct DataFileCopy
 };
 
 AutoSave::AutoSave(TMainForm *form)
-    : QObject(form), m_form(form), m_quiet(new QTimer(this)), m_latest(new QTimer(this))
+    : QObject(form), m_form(form), m_quiet(new QTimer(this)), m_latest(new QTimer(this)),
+      m_copy(std::make_unique<DataFileCopy>())
 {
     m_quiet->setSingleShot(true);
     m_quiet->setInterval(kQuietMs);
@@ -39,6 +42,20 @@ AutoSave::~AutoSave()
 bool AutoSave::isPending() const
 {
     return m_quiet->isActive() || m_latest->isActive() || m_writer || m_changedWhileWriting;
+}
+
+void AutoSave::start()
+{
+    // The whole copy is made here, while the file is being read anyway;
+    // each save afterwards copies only what changed.
+    if (m_form->mayWriteDataFile())
+        refreshCopy();
+}
+
+void AutoSave::refreshCopy()
+{
+    updateCopy(m_copy->razredi, *m_form->Razredi);
+    updateCopy(m_copy->teme, *m_form->Teme);
 }
 
 void AutoSave::changed()
@@ -65,19 +82,15 @@ void AutoSave::save()
         m_changedWhileWriting = true;
         return;
     }
-    auto copy = std::make_shared<DataFileCopy>();
+    refreshCopy();
+    DataFileCopy *copy = m_copy.get();
     copy->snapshot = m_form->dataFileSnapshot();
-    copy->razredi = copy->snapshot.razredi->copy();
-    copy->teme = copy->snapshot.teme->copy();
     copy->snapshot.razredi = &copy->razredi;
     copy->snapshot.teme = &copy->teme;
     copy->path = m_form->dataFilePath();
-    m_copy = copy;
+    copy->error.clear();
     m_writer = QThread::create([copy]() {
         copy->ok = writeDataFileBytes(copy->path, serializeDataFile(copy->snapshot), &copy->error);
-        // The copies go here, not on the window's thread.
-        copy->teme.clear();
-        copy->razredi.clear();
     });
     connect(m_writer, &QThread::finished, this, &AutoSave::writerDone);
     emit writeStarted();
@@ -91,7 +104,7 @@ void AutoSave::writerDone()
     m_writer->wait();
     delete m_writer;
     m_writer = nullptr;
-    const std::shared_ptr<DataFileCopy> copy = std::move(m_copy);
+    const DataFileCopy *copy = m_copy.get();
     if (copy->ok) {
         m_failureShown = false;
     } else if (!m_failureShown) {
@@ -119,5 +132,4 @@ void AutoSave::finish()
     m_writer->wait();
     delete m_writer;
     m_writer = nullptr;
-    m_copy.reset();
 }

@@ -13,9 +13,10 @@ struct DataFileCopy;
 // Saving as you go: after a change, data.xml is written once the plan has
 // been quiet for a moment, and never much later than that even while the
 // user keeps on typing, so a crash or a power cut loses at most two seconds
-// of work. The content is what the exit save would write at that moment: a
-// copy of the plan is taken on the window's thread and written on a thread
-// of its own, so typing never waits for the disk. A save that fails is
+// of work. The content is what the exit save would write at that moment,
+// through the same code: copies of the records are brought up to date on
+// the window's thread (only what changed is copied) and written on a thread
+// of their own, so typing never waits for the disk. A save that fails is
 // reported once and tried again at the next change; a file that could not
 // be read at start is never written.
 class AutoSave : public QObject
@@ -29,6 +30,8 @@ public:
     explicit AutoSave(TMainForm *form);
     ~AutoSave() override;
 
+    // Once the data file has been read.
+    void start();
     // Something that data.xml holds has changed.
     void changed();
     // Before the exit save: nothing more is started, and a write under way
@@ -45,13 +48,14 @@ signals:
 
 private:
     void save();
+    void refreshCopy();
     void writerDone();
 
     TMainForm *m_form;
     QTimer *m_quiet;
     QTimer *m_latest;
     QThread *m_writer = nullptr;
-    std::shared_ptr<DataFileCopy> m_copy;
+    std::unique_ptr<DataFileCopy> m_copy;
     bool m_changedWhileWriting = false;
     bool m_failureShown = false;
     bool m_finished = false;

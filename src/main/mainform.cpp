@@ -96,6 +96,7 @@ void TMainForm::FormShow()
     LoadDataFile();
     RazrediTree->setRootNodeCount(int(Razredi->count()));
     m_history->start();
+    m_autoSave->start();
 }
 
 void TMainForm::FormDestroy()
