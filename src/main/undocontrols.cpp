@@ -34,10 +34,10 @@ void TMainForm::buildUndoControls()
     QUndoStack *stack = m_history->stack();
 
     UndoButton = Ui::pictureButton(Panel1, "UndoButton", QStringLiteral("undo"), QStringLiteral("Poništi"));
-    Anchors::place(UndoButton, QRect(414, 8, 28, 25), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
+    Anchors::place(UndoButton, QRect(284, 8, 28, 25), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
     connect(UndoButton, &QPushButton::clicked, this, &TMainForm::UndoClick);
     RedoButton = Ui::pictureButton(Panel1, "RedoButton", QStringLiteral("redo"), QStringLiteral("Ponovi"));
-    Anchors::place(RedoButton, QRect(442, 8, 28, 25), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
+    Anchors::place(RedoButton, QRect(312, 8, 28, 25), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
     connect(RedoButton, &QPushButton::clicked, this, &TMainForm::RedoClick);
 
     auto *undo = new QAction(this);
