@@ -4,7 +4,7 @@
 
 // Where data.xml is read from and written to. A copy run from its own folder
 // (a build, a folder in the user's home, a USB stick) keeps it beside the
-// executable, always: if that folder cannot be written, the save at exit
+// executable, always: if that folder cannot be written, saving
 // fails and says so rather than going somewhere the user would not look.
 // Only an installed copy (in a system program folder) keeps it in the
 // user's data folder, starting from a data.xml beside the executable if the

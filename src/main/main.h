@@ -48,7 +48,7 @@ public:
     void setDataFolder(const QString &folder);
     QString dataFilePath() const;
     // True when an existing data file could not be read at start; it is then
-    // left alone at exit.
+    // never written.
     bool dataFileUnreadable() const { return m_readFailed; }
     // Closes the window the way the exit button does, first dismissing any
     // box or dialog in front of it; for signals and the end of the session.
