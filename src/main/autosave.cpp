@@ -41,7 +41,7 @@ AutoSave::~AutoSave()
 
 bool AutoSave::isPending() const
 {
-    return m_quiet->isActive() || m_latest->isActive() || m_writer || m_changedWhileWriting;
+    return m_quiet->isActive() || m_latest->isActive() || m_writer || m_saveWhenWritten;
 }
 
 void AutoSave::start()
@@ -62,11 +62,7 @@ void AutoSave::changed()
 {
     if (m_finished || !m_form->mayWriteDataFile())
         return;
-    if (m_writer) {
-        // Saved as soon as the write under way has ended.
-        m_changedWhileWriting = true;
-        return;
-    }
+    // Counted from the change, also while a write is under way.
     m_quiet->start();
     if (!m_latest->isActive())
         m_latest->start();
@@ -74,14 +70,15 @@ void AutoSave::changed()
 
 void AutoSave::save()
 {
-    m_quiet->stop();
-    m_latest->stop();
     if (m_finished || !m_form->mayWriteDataFile())
         return;
     if (m_writer) {
-        m_changedWhileWriting = true;
+        // Its time has come: saved as soon as the write under way has ended.
+        m_saveWhenWritten = true;
         return;
     }
+    m_quiet->stop();
+    m_latest->stop();
     refreshCopy();
     DataFileCopy *copy = m_copy.get();
     copy->snapshot = m_form->dataFileSnapshot();
@@ -116,9 +113,9 @@ void AutoSave::writerDone()
                                                   "ponoviti pri sljedećoj izmjeni i pri izlasku."));
     }
     emit writeEnded(copy->ok);
-    if (m_changedWhileWriting) {
-        m_changedWhileWriting = false;
-        changed();
+    if (m_saveWhenWritten) {
+        m_saveWhenWritten = false;
+        save();
     }
 }
 

@@ -24,8 +24,8 @@ class AutoSave : public QObject
     Q_OBJECT
 public:
     // Quiet time after the last change, and the longest a change waits.
-    static constexpr int kQuietMs = 400;
-    static constexpr int kLatestMs = 1500;
+    static constexpr int kQuietMs = 300;
+    static constexpr int kLatestMs = 1200;
 
     explicit AutoSave(TMainForm *form);
     ~AutoSave() override;
@@ -56,7 +56,7 @@ private:
     QTimer *m_latest;
     QThread *m_writer = nullptr;
     std::unique_ptr<DataFileCopy> m_copy;
-    bool m_changedWhileWriting = false;
+    bool m_saveWhenWritten = false;
     bool m_failureShown = false;
     bool m_finished = false;
 };
