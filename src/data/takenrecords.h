@@ -47,15 +47,6 @@ public:
         m_held.clear();
     }
 
-    // Hands over a record that the caller took out itself, at `place`.
-    void hold(qsizetype place, std::unique_ptr<T> record)
-    {
-        m_records = {record.get()};
-        m_places = {place};
-        m_held.clear();
-        m_held.push_back(std::move(record));
-    }
-
 private:
     std::vector<T *> m_records;
     std::vector<qsizetype> m_places;

@@ -231,5 +231,4 @@ private:
     AutoSave *m_autoSave = nullptr;
 
     friend class PlanHistory;
-    friend class AutoSave;
 };
