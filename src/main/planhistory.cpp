@@ -181,6 +181,10 @@ void PlanHistory::show(const PlanView &v)
 
 void PlanHistory::record(std::unique_ptr<PlanStep> step)
 {
+    // Once the records have been released at exit, nothing is recorded (a
+    // field may still report its end as the window goes).
+    if (!m_form->Teme)
+        return;
     // Typing left in a field came first.
     commitFields();
     step->setAfter(view());
@@ -227,7 +231,7 @@ PlanHistory::Field *PlanHistory::fieldOf(QLineEdit *edit)
 void PlanHistory::fieldFinished(QLineEdit *edit)
 {
     Field *field = fieldOf(edit);
-    if (!field || edit->text() == field->committed)
+    if (!field || edit->text() == field->committed || !m_form->Teme)
         return;
     const QString old = field->committed;
     field->committed = edit->text();
