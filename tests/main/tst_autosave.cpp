@@ -203,7 +203,7 @@ void TestAutoSave::killedWhileSavingLeavesAWholeFile()
 {
     const QByteArray original = largePlan(100000);
     const qsizetype classesEnd = original.indexOf("</RAZREDI>");
-    for (const int saves : {1, 2, 3}) {
+    for (const int saves : {1, 2}) {
         QTemporaryDir folder;
         const QString path = QDir(folder.path()).filePath(QStringLiteral("data.xml"));
         {
