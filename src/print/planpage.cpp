@@ -157,8 +157,8 @@ private:
 PlanPagePainter::PlanPagePainter(PlanPageTexts texts)
     : m_texts(std::move(texts)), m_fonts(std::make_unique<Fonts>())
 {
-    m_texts.teacher = trimmedText(QStringLiteral("Učitelj: ") + m_texts.teacher);
-    m_texts.subtitle = trimmedText(m_texts.subtitle);
+    m_texts.teacher = planTeacherLine(m_texts);
+    m_texts.subtitle = planSubtitleLine(m_texts);
 }
 
 PlanPagePainter::~PlanPagePainter() = default;
@@ -182,10 +182,11 @@ void PlanPagePainter::TextOutCentered(QPainter &Canvas, int X1, int X2, int Y, c
     drawLine(Canvas, CenteredTextX(X1, X2, width), Y + m_fonts->ascent(), Text, line);
 }
 
-void PlanPagePainter::DrawLabel(QPainter &page, const QString &first, const QString &second, int y)
+void PlanPagePainter::DrawLabel(QPainter &page, PlanRow row, int y)
 {
-    textOutRight(page, LabelEdge, y, first);
-    textOutRight(page, LabelEdge, y + m_fonts->height(), second);
+    const QStringList &label = planRowLabel(row);
+    for (qsizetype i = 0; i < label.size(); ++i)
+        textOutRight(page, LabelEdge, y + int(i) * m_fonts->height(), label.at(i));
 }
 
 // Draws one word-wrapped block of the table; the height used for the layout
@@ -241,30 +242,28 @@ void PlanPagePainter::DrawPlanBody(QPainter &page, const tema &Topic, const Plan
     page.drawLine(BodyLeft, SecondRule, BodyRight, SecondRule);
 
     m_fonts->use(page, BodyBold);
-    DrawLabel(page, QStringLiteral("Mjesec i"), QStringLiteral("razred:"), MonthRow);
-    const QString when = monthName(Topic.Mjesec) + QLatin1Char(' ') + QString::number(Topic.Godina) +
-                         QStringLiteral(". - ") + Win1250::toUnicode(Topic.Razred);
-    textOut(page, ValueLeft, MonthRow, when);
+    DrawLabel(page, PlanRow::When, MonthRow);
+    textOut(page, ValueLeft, MonthRow, planWhenText(Topic));
 
-    textOutRight(page, LabelEdge, TitleRow, QStringLiteral("Naziv teme:"));
+    DrawLabel(page, PlanRow::Title, TitleRow);
     m_fonts->use(page, BodyRegular);
     if (!text.drawTitle(page, QPointF(ValueLeft, TitleRow), m_fonts->ascent(), m_fonts->bodyGlyphs()))
         page.drawText(QPoint(ValueLeft, TitleRow + m_fonts->ascent()), Win1250::toUnicode(Topic.Naziv));
 
     m_fonts->use(page, BodyBold);
-    DrawLabel(page, QStringLiteral("Ključni"), QStringLiteral("pojmovi:"), KeywordsRow);
+    DrawLabel(page, PlanRow::Keywords, KeywordsRow);
     const int B1 = DrawTextBlock(page, Topic, text, 0, KeywordsRow);
 
-    DrawLabel(page, QStringLiteral("Aktivnosti"), QStringLiteral("učenika:"), B1 + LabelBelowBlock);
+    DrawLabel(page, PlanRow::Activities, B1 + LabelBelowBlock);
     const int B2 = DrawTextBlock(page, Topic, text, 1, B1 + BlockBelowBlock);
 
-    DrawLabel(page, QStringLiteral("Moguća"), QStringLiteral("korelacija:"), B2 + LabelBelowBlock);
+    DrawLabel(page, PlanRow::Correlation, B2 + LabelBelowBlock);
     const int B3 = DrawTextBlock(page, Topic, text, 2, B2 + BlockBelowBlock);
 
-    DrawLabel(page, QStringLiteral("Nastavne"), QStringLiteral("cjeline:"), B3 + LabelBelowBlock);
+    DrawLabel(page, PlanRow::Units, B3 + LabelBelowBlock);
     const int B4 = DrawTextBlock(page, Topic, text, 3, B3 + BlockBelowBlock);
 
-    textOutRight(page, LabelEdge, B4 + LabelBelowBlock, QStringLiteral("Broj sati:"));
+    DrawLabel(page, PlanRow::Hours, B4 + LabelBelowBlock);
     textOut(page, ValueLeft, B4 + LabelBelowBlock, Win1250::toUnicode(Topic.BrSati));
     m_fonts->use(page, BodyRegular);
 
@@ -286,6 +285,52 @@ void PlanPagePainter::paint(QPainter &page, const tema &topic, const PlanTopicTe
 void paintPlanPage(QPainter &page, const tema &topic, const PlanPageTexts &texts)
 {
     PlanPagePainter(texts).paint(page, topic);
+}
+
+QString planTeacherLine(const PlanPageTexts &texts)
+{
+    return trimmedText(QStringLiteral("Učitelj: ") + texts.teacher);
+}
+
+QString planSubtitleLine(const PlanPageTexts &texts)
+{
+    return trimmedText(texts.subtitle);
+}
+
+const QStringList &planRowLabel(PlanRow row)
+{
+    static const QStringList labels[PlanRowCount] = {
+        {QStringLiteral("Mjesec i"), QStringLiteral("razred:")},
+        {QStringLiteral("Naziv teme:")},
+        {QStringLiteral("Ključni"), QStringLiteral("pojmovi:")},
+        {QStringLiteral("Aktivnosti"), QStringLiteral("učenika:")},
+        {QStringLiteral("Moguća"), QStringLiteral("korelacija:")},
+        {QStringLiteral("Nastavne"), QStringLiteral("cjeline:")},
+        {QStringLiteral("Broj sati:")},
+    };
+    return labels[int(row)];
+}
+
+QString planWhenText(const tema &topic)
+{
+    return monthName(topic.Mjesec) + QLatin1Char(' ') + QString::number(topic.Godina) +
+           QStringLiteral(". - ") + Win1250::toUnicode(topic.Razred);
+}
+
+QStringList planRowValue(const tema &topic, PlanRow row)
+{
+    switch (row) {
+    case PlanRow::When:
+        return {planWhenText(topic)};
+    case PlanRow::Title:
+        return {Win1250::toUnicode(topic.Naziv)};
+    case PlanRow::Hours:
+        return {Win1250::toUnicode(topic.BrSati)};
+    default: {
+        const QString text = PlanTopicText::blockText(topic, int(row) - int(PlanRow::Keywords));
+        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    }
+    }
 }
 
 int CenteredTextX(int X1, int X2, int width)

@@ -3,6 +3,7 @@
 #include "publisher.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -18,6 +19,25 @@ struct PlanPageTexts
     QString subtitle; // Podnaslov
     QString credit = publisherCreditLine();
 };
+
+// The texts of a page as the painter draws them, for whatever else shows a
+// page's content (the editable document).
+
+// The header's two lines: the teacher's name after its label, and the
+// subtitle, each without blanks at its ends.
+QString planTeacherLine(const PlanPageTexts &texts);
+QString planSubtitleLine(const PlanPageTexts &texts);
+
+// The rows of a page's table, top to bottom.
+enum class PlanRow { When, Title, Keywords, Activities, Correlation, Units, Hours };
+constexpr int PlanRowCount = 7;
+// A row's label: one line, or two.
+const QStringList &planRowLabel(PlanRow row);
+// A row's value, line by line: the month, year and class; the title; a
+// list, one entry per line (none for an empty list); the number of hours.
+QStringList planRowValue(const tema &topic, PlanRow row);
+// The first row's value: the month's name, the year and the class.
+QString planWhenText(const tema &topic);
 
 // Paints monthly plan pages: header, table and footer of one topic per page,
 // on any painter whose coordinates are the page in hundredths of a millimetre
@@ -52,7 +72,7 @@ private:
     void textOut(QPainter &page, int x, int y, const QString &text);
     void textOutRight(QPainter &page, int right, int y, const QString &text);
     void TextOutCentered(QPainter &Canvas, int X1, int X2, int Y, const QString &Text);
-    void DrawLabel(QPainter &page, const QString &first, const QString &second, int y);
+    void DrawLabel(QPainter &page, PlanRow row, int y);
     int DrawTextBlock(QPainter &page, const tema &topic, const PlanTopicText &text, int block, int top);
 
     PlanPageTexts m_texts;
