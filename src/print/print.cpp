@@ -38,18 +38,27 @@ TPrintForm::PdfFileChooser &pdfFileChooser()
     return chooser;
 }
 
-QString choosePdfFile(QWidget *parent, const QString &name)
+// The save dialog of the "Spremi" buttons: the documents folder, the pages'
+// own name. A name typed without the suffix gets it before the dialog
+// checks whether that file exists, so a file is never replaced without the
+// question.
+QString chooseFile(QWidget *parent, const TPrintForm::PdfFileChooser &chooser, const QString &caption,
+                   const QString &filter, const QString &name, const QString &suffix)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QDir(folder).filePath(name + QStringLiteral(".pdf"));
+    const QString suggested = QDir(folder).filePath(name + QLatin1Char('.') + suffix);
     QString file;
-    if (const auto &chooser = pdfFileChooser())
+    if (chooser) {
         file = chooser(parent, suggested);
-    else
-        file = QFileDialog::getSaveFileName(parent, QStringLiteral("Spremi PDF"), suggested,
-                                            QStringLiteral("PDF dokument (*.pdf)"));
-    if (!file.isEmpty() && !file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        file += QStringLiteral(".pdf");
+    } else {
+        QFileDialog dialog(parent, caption, suggested, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() == QDialog::Accepted)
+            file = dialog.selectedFiles().value(0);
+    }
+    if (!file.isEmpty() && !file.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+        file += QLatin1Char('.') + suffix;
     return file;
 }
 
@@ -212,7 +221,9 @@ void TPrintForm::SavePdfClick()
 {
     if (PP1->state() != PrintPreview::State::Ready || !hasPages())
         return;
-    const QString file = choosePdfFile(this, m_document ? m_document->pdfName() : kJobTitle);
+    const QString file = chooseFile(this, pdfFileChooser(), QStringLiteral("Spremi PDF"),
+                                    QStringLiteral("PDF dokument (*.pdf)"),
+                                    m_document ? m_document->pdfName() : kJobTitle, QStringLiteral("pdf"));
     if (file.isEmpty())
         return;
     PP1->setPdfFileName(file);
