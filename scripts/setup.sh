@@ -10,6 +10,7 @@ packages=(
   qt6-translations-l10n lintian appstream
   clang clang-format libclang-rt-14-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
+  zlib1g-dev libreoffice-writer-nogui
   xvfb xauth time dpkg-dev desktop-file-utils
 )
 

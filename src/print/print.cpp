@@ -1,6 +1,7 @@
 #include "print.h"
 
 #include "data/records.h"
+#include "plandocument.h"
 #include "planpage.h"
 #include "plantextshaper.h"
 #include "platform/boxes.h"
@@ -33,6 +34,12 @@ const QString kJobTitle = QStringLiteral("Mjesečni planovi");
 constexpr qint64 kEventInterval = 20;
 
 TPrintForm::PdfFileChooser &pdfFileChooser()
+{
+    static TPrintForm::PdfFileChooser chooser;
+    return chooser;
+}
+
+TPrintForm::PdfFileChooser &documentFileChooser()
 {
     static TPrintForm::PdfFileChooser chooser;
     return chooser;
@@ -138,6 +145,11 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
                           QStringLiteral(":/icons/print-printer.svg"));
     SavePdfButton = panelButton(Panel2, "SavePdfButton", QStringLiteral("&Spremi PDF"),
                                 QStringLiteral(":/icons/print-pdf.svg"));
+    SaveDocumentButton = panelButton(Panel2, "SaveDocumentButton", QStringLiteral("Spremi &dokument"),
+                                     QStringLiteral(":/icons/print-document.svg"));
+    // The longer caption needs a wider button.
+    SaveDocumentButton->setFixedWidth(
+        qMax(SaveDocumentButton->width(), SaveDocumentButton->sizeHint().width()));
     BitBtn1 =
         panelButton(Panel2, "BitBtn1", QStringLiteral("&Povratak"), QStringLiteral(":/icons/print-back.svg"));
     auto *panelLayout = new QHBoxLayout(Panel2);
@@ -146,6 +158,7 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     panelLayout->setSpacing(7);
     panelLayout->addWidget(BitBtn2);
     panelLayout->addWidget(SavePdfButton);
+    panelLayout->addWidget(SaveDocumentButton);
     panelLayout->addStretch(1);
     panelLayout->addWidget(BitBtn1);
     layout->addWidget(Panel2);
@@ -155,6 +168,7 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
 
     connect(BitBtn2, &QPushButton::clicked, this, &TPrintForm::BitBtn2Click);
     connect(SavePdfButton, &QPushButton::clicked, this, &TPrintForm::SavePdfClick);
+    connect(SaveDocumentButton, &QPushButton::clicked, this, &TPrintForm::SaveDocumentClick);
     // The cancel button: Esc and the close box do the same through QDialog.
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     // Ctrl+P again prints what Ctrl+P in the main window showed.
@@ -172,6 +186,11 @@ void TPrintForm::setSource(const PrintSource *source)
 void TPrintForm::setPdfFileChooser(PdfFileChooser chooser)
 {
     pdfFileChooser() = std::move(chooser);
+}
+
+void TPrintForm::setDocumentFileChooser(PdfFileChooser chooser)
+{
+    documentFileChooser() = std::move(chooser);
 }
 
 void TPrintForm::showEvent(QShowEvent *event)
@@ -233,6 +252,32 @@ void TPrintForm::SavePdfClick()
     PP1->setPdfFileName(QString());
 }
 
+void TPrintForm::SaveDocumentClick()
+{
+    // Like "Spremi PDF": nothing while a run is drawing its pages. The
+    // document holds plan pages only, never another document's.
+    if (PP1->state() != PrintPreview::State::Ready || m_document || PrintList.isEmpty())
+        return;
+    const QString file =
+        chooseFile(this, documentFileChooser(), QStringLiteral("Spremi dokument"),
+                   QStringLiteral("OpenDocument tekst (*.odt)"), kJobTitle, QStringLiteral("odt"));
+    if (file.isEmpty())
+        return;
+    const QString error = savePlanDocument(file, PrintList, pageTexts());
+    if (!error.isEmpty())
+        Boxes::error(dialogParent(), error);
+}
+
+PlanPageTexts TPrintForm::pageTexts() const
+{
+    PlanPageTexts texts;
+    if (m_source) {
+        texts.teacher = m_source->teacherText();
+        texts.subtitle = m_source->subtitleText();
+    }
+    return texts;
+}
+
 bool TPrintForm::BeginPlanDocument()
 {
     return PP1->beginDoc();
@@ -243,6 +288,8 @@ void TPrintForm::setDocument(std::shared_ptr<const PrintDocument> document)
     if (isBusy())
         return;
     m_document = std::move(document);
+    // An editable document is made of plan pages only.
+    SaveDocumentButton->setVisible(!m_document);
     PP1->setPrintJobTitle(m_document ? m_document->jobTitle() : kJobTitle);
     PP1->setLandscape(m_document && m_document->landscape());
 }
@@ -301,12 +348,7 @@ void TPrintForm::RunPages()
     for (const tema *topic : std::as_const(PrintList))
         copies->push_back(*topic);
     const std::shared_ptr<const std::vector<tema>> topics = std::move(copies);
-    PlanPageTexts texts;
-    if (m_source) {
-        texts.teacher = m_source->teacherText();
-        texts.subtitle = m_source->subtitleText();
-    }
-    const auto painter = std::make_shared<PlanPagePainter>(std::move(texts));
+    const auto painter = std::make_shared<PlanPagePainter>(pageTexts());
     // Preview pages are painted when shown, from the run's own copies.
     if (!PP1->directPrint())
         PP1->setPagePainter([topics, painter](QPainter &page, int index) {

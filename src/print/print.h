@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+struct PlanPageTexts;
 struct tema;
 class PrintPreview;
 class QPainter;
@@ -61,6 +62,8 @@ public:
     bool isBusy() const;
     // Writes the same pages as one PDF file chosen by the user.
     void SavePdfClick();
+    // Writes the same topics as an editable document chosen by the user.
+    void SaveDocumentClick();
 
     // The pages the next runs make: the document's in place of the plan
     // pages of PrintList; none for the plan pages again. Ignored while a run
@@ -70,10 +73,11 @@ public:
     // the plan pages.
     void execDocument(std::shared_ptr<const PrintDocument> document);
 
-    // --- test hook: answers in place of the save-file dialog; an empty
+    // --- test hooks: answer in place of the save-file dialogs; an empty
     // answer cancels.
     using PdfFileChooser = std::function<QString(QWidget *parent, const QString &suggested)>;
     static void setPdfFileChooser(PdfFileChooser chooser);
+    static void setDocumentFileChooser(PdfFileChooser chooser);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -89,6 +93,8 @@ private:
     // The run of the document's pages, for preview, print and PDF alike.
     void RunDocumentPages();
     bool hasPages() const;
+    // What every page shows besides its topic, read from the main window.
+    PlanPageTexts pageTexts() const;
 
     const PrintSource *m_source = nullptr;
     std::shared_ptr<const PrintDocument> m_document;
@@ -96,6 +102,7 @@ private:
     QPushButton *BitBtn2 = nullptr;
     QPushButton *BitBtn1 = nullptr;
     QPushButton *SavePdfButton = nullptr;
+    QPushButton *SaveDocumentButton = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;
     ThumbnailPreview *ThumbnailPreview1 = nullptr;

@@ -74,6 +74,10 @@ void TestKeyboard::init()
         m_log << QStringLiteral("spremanje PDF-a");
         return QString();
     });
+    TPrintForm::setDocumentFileChooser([this](QWidget *, const QString &) {
+        m_log << QStringLiteral("spremanje dokumenta");
+        return QString();
+    });
     // The print window shown modally by the main window.
     m_watcher = std::make_unique<DialogWatcher>([this](QDialog *dialog) {
         if (auto *preview = dialog->findChild<PrintPreview *>(QStringLiteral("PP1")))
@@ -86,6 +90,7 @@ void TestKeyboard::cleanup()
     m_watcher.reset();
     PrinterSetupDialog::setHook({});
     TPrintForm::setPdfFileChooser({});
+    TPrintForm::setDocumentFileChooser({});
     m_fixture.reset();
 }
 
@@ -158,6 +163,8 @@ void TestKeyboard::keysPressTheirButtons_data()
         << "PP1" << QKeySequence(Qt::ALT | Qt::Key_S) << kTopics << kClasses << true << "spremanje PDF-a";
     QTest::newRow("print window: Ctrl+S saves a PDF")
         << "PP1" << QKeySequence(Qt::CTRL | Qt::Key_S) << kTopics << kClasses << true << "spremanje PDF-a";
+    QTest::newRow("print window: Alt+D saves a document")
+        << "PP1" << QKeySequence(Qt::ALT | Qt::Key_D) << kTopics << kClasses << true << "spremanje dokumenta";
     QTest::newRow("print window: Alt+P goes back")
         << "PP1" << QKeySequence(Qt::ALT | Qt::Key_P) << kTopics << kClasses << true << "ispis zatvoren";
     QTest::newRow("print window: Escape still goes back")

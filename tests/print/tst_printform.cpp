@@ -100,10 +100,12 @@ void TestPrintForm::controls()
         const char *name;
         const char *caption;
         QPoint at;
+        bool wider = false;
     };
     const Button buttons[] = {
         {"BitBtn2", "Ispiši", {7, 7}},
         {"SavePdfButton", "Spremi PDF", {104, 7}},
+        {"SaveDocumentButton", "Spremi dokument", {201, 7}, true},
         {"BitBtn1", "Povratak", {panel->width() - 19 - 90, 7}},
     };
     for (const Button &b : buttons) {
@@ -111,7 +113,10 @@ void TestPrintForm::controls()
         QVERIFY2(button, b.name);
         QCOMPARE(button->text().remove(QLatin1Char('&')), QString::fromUtf8(b.caption));
         QCOMPARE(button->accessibleName(), QString::fromUtf8(b.caption));
-        QCOMPARE(button->geometry(), QRect(b.at, QSize(90, 30)));
+        QCOMPARE(button->pos(), b.at);
+        QCOMPARE(button->height(), 30);
+        // A longer caption widens its button rather than being cut.
+        QCOMPARE(button->width(), qMax(90, b.wider ? button->sizeHint().width() : 0));
         QVERIFY2(!button->icon().isNull(), b.name);
         QVERIFY(button->font().bold());
         QCOMPARE(button->font().pixelSize(), 12);

@@ -1,0 +1,308 @@
+// "Spremi dokument": the chosen topics as an editable document, checked where
+// it matters: opened by a word processor (converted to PDF headless) and
+// read back page by page.
+#include "platform/boxes.h"
+#include "platform/fonts.h"
+#include "print/odfpackage.h"
+#include "print/plandocument.h"
+#include "printtestutil.h"
+
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+using namespace printtest;
+
+namespace {
+
+// Answers the real file dialog and the question it asks, each from a queued
+// call so that the dialog's own exec() is running.
+class DialogAnswers : public QObject
+{
+public:
+    std::function<void(QFileDialog *)> fileDialog;
+    std::function<void(QMessageBox *)> question;
+    DialogAnswers() { qApp->installEventFilter(this); }
+    ~DialogAnswers() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(watched); dialog && fileDialog)
+                QMetaObject::invokeMethod(
+                    dialog, [this, dialog] { fileDialog(dialog); }, Qt::QueuedConnection);
+            if (auto *box = qobject_cast<QMessageBox *>(watched); box && question)
+                QMetaObject::invokeMethod(
+                    box, [this, box] { question(box); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+class TestPlanDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void pagesAsPrinted();
+    void buttonThroughTheSaveDialog();
+    void failuresAreReported_data();
+    void failuresAreReported();
+    void notAPackage();
+
+private:
+    // The document converted by the word processor; empty on failure.
+    QString convert(const QString &odt, const QString &filter = QStringLiteral("pdf"),
+                    const QString &suffix = QStringLiteral("pdf"));
+    // The plan page's texts of one topic, in reading order, line by line.
+    static QStringList pageLines(const tema &topic, const PlanPageTexts &texts);
+
+    QTemporaryDir m_dir;
+    Source m_source;
+    int m_count = 0;
+};
+
+void TestPlanDocument::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    installFontSubstitutions();
+    QLocale::setDefault(QLocale(QLocale::Croatian, QLocale::Croatia));
+    // The file dialog opens in the documents folder; never the real one.
+    qputenv("HOME", m_dir.path().toUtf8());
+    Boxes::setRecording(true);
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
+        // The document must be proven to open where it is built for real.
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL("soffice (libreoffice-writer-nogui) is not installed");
+        QSKIP("soffice is not installed: nothing can open the documents");
+    }
+}
+
+void TestPlanDocument::init()
+{
+    m_source = Source();
+    TPrintForm::setDocumentFileChooser({});
+    Boxes::takeShown();
+}
+
+QString TestPlanDocument::convert(const QString &odt, const QString &filter, const QString &suffix)
+{
+    // A profile of its own, so that runs at the same time never share one.
+    const QString out = m_dir.filePath(QStringLiteral("out%1").arg(++m_count));
+    QProcess soffice;
+    soffice.start(QStringLiteral("soffice"),
+                  {QStringLiteral("-env:UserInstallation=") +
+                       QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profile"))).toString(),
+                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), filter,
+                   QStringLiteral("--outdir"), out, odt});
+    if (!soffice.waitForFinished(180000) || soffice.exitCode() != 0)
+        return QString();
+    const QString file = QDir(out).filePath(QFileInfo(odt).completeBaseName() + QLatin1Char('.') + suffix);
+    return QFile::exists(file) ? file : QString();
+}
+
+QStringList TestPlanDocument::pageLines(const tema &topic, const PlanPageTexts &texts)
+{
+    // Every cell is a paragraph, also an empty one.
+    QStringList lines{planTeacherLine(texts), planSubtitleLine(texts)};
+    for (int r = 0; r < PlanRowCount; ++r)
+        lines << planRowLabel(PlanRow(r)).join(QLatin1Char('\n'))
+              << planRowValue(topic, PlanRow(r)).join(QLatin1Char('\n'));
+    lines << texts.credit;
+    return lines;
+}
+
+// Every page holds its topic's texts as the printed page does, in the order
+// a reader meets them; one A4 portrait sheet per topic, whatever its lists.
+void TestPlanDocument::pagesAsPrinted()
+{
+    Topics topics;
+    tema *croatian =
+        topics.add(topic(QStringLiteral("Čitanje: žaba, šuma, ćup, đak"), QStringLiteral("8.č"), 6, 2009));
+    croatian->Keywords = lines({QStringLiteral("ČĆŽŠĐ čćžšđ"), QStringLiteral("„navodnici“ – crtica €")});
+    croatian->Aktivnosti = lines({QStringLiteral("<b>nije podebljano</b> & <i>nije</i> kurziv")});
+    croatian->Korelacija =
+        lines({QStringLiteral("Priroda i društvo"), QStringLiteral("\tuvučeno"),
+               QStringLiteral("dva  razmaka,\t\tdva tabulatora"), QStringLiteral("  dva na početku")});
+    croatian->Cjelina = lines({QStringLiteral("Ježeva kućica")});
+    croatian->BrSati = cp1250(QStringLiteral("12 (dvanaest)"));
+    topics.add(topic(QStringLiteral("Prazno"))); // four empty lists
+    tema *longList = topics.add(topic(QStringLiteral("Dugi popis"), QStringLiteral("6.b"), 11, 2010));
+    QStringList many;
+    for (int i = 1; i <= 8; ++i)
+        many << QStringLiteral("Aktivnost broj %1 u kojoj učenici rade u skupinama").arg(i);
+    longList->Aktivnosti = lines(many);
+    longList->Keywords = lines({QStringLiteral("jedan"), QString(), QStringLiteral("tri")});
+    longList->BrSati = cp1250(QStringLiteral("3"));
+
+    PlanPageTexts texts;
+    texts.teacher = QStringLiteral("  Šime Đurđević ");
+    texts.subtitle = QStringLiteral("Područna škola Ćićarija");
+    QList<const tema *> list;
+    topics.fill(list);
+    const QString odt = m_dir.filePath(QStringLiteral("planovi.odt"));
+    QCOMPARE(savePlanDocument(odt, list, texts), QString());
+    const QString pdf = convert(odt);
+    QVERIFY2(!pdf.isEmpty(), "the word processor could not open the document");
+
+    QCOMPARE(pdfPages(pdf), list.size());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                           QString::number(list.size()), pdf});
+    QVERIFY(info.waitForFinished(60000));
+    const QString sizes = QString::fromUtf8(info.readAllStandardOutput());
+    // 210 x 297 mm, to the word processor's twentieths of a point.
+    static const QRegularExpression pageSize(QStringLiteral("Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
+    int sheets = 0;
+    for (auto it = pageSize.globalMatch(sizes); it.hasNext(); ++sheets) {
+        const auto match = it.next();
+        QVERIFY2(qAbs(match.captured(1).toDouble() - 210 * kPointsPerMm) < 0.05 &&
+                     qAbs(match.captured(2).toDouble() - 297 * kPointsPerMm) < 0.05,
+                 qPrintable(match.captured(0)));
+    }
+    QCOMPARE(sheets, list.size());
+    // The table as printed: labels end at 74 mm, their second line right
+    // under the first, values start at 79 mm.
+    const QList<Word> words = pdfWords(pdf);
+    const qreal h = QFontMetricsF(PageCanvas::pageFont(QStringLiteral("Verdana"), 12, true)).height() / 100;
+    const auto lineRight = [&words](const Word *first) {
+        qreal right = 0;
+        for (const Word &w : words)
+            if (w.page == 1 && qAbs(w.mm.top() - first->mm.top()) < 0.5 && w.mm.right() < 76)
+                right = qMax(right, w.mm.right());
+        return right;
+    };
+    for (int r = 0; r < PlanRowCount; ++r) {
+        const QStringList label = planRowLabel(PlanRow(r));
+        const Word *first = find(words, label.first().section(QLatin1Char(' '), 0, 0));
+        QVERIFY2(first && qAbs(lineRight(first) - 74) < 0.5, qPrintable(label.first()));
+        if (label.size() > 1) {
+            const Word *second = find(words, label.at(1));
+            QVERIFY2(second && qAbs(lineRight(second) - 74) < 0.5, qPrintable(label.at(1)));
+            QVERIFY2(qAbs(second->mm.top() - first->mm.top() - h) < 0.5, qPrintable(label.at(1)));
+        }
+        const Word *value =
+            find(words, planRowValue(*croatian, PlanRow(r)).first().section(QLatin1Char(' '), 0, 0));
+        QVERIFY2(value && qAbs(value->mm.left() - 79) < 0.5, qPrintable(label.first()));
+    }
+
+    for (qsizetype page = 1; page <= list.size(); ++page) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                    QString::number(page), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(text.readAllStandardOutput()).simplified(),
+                 pageLines(*list.at(page - 1), texts).join(QLatin1Char(' ')).simplified());
+    }
+
+    // And character for character, blanks and tabs included.
+    const QString txt = convert(odt, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"));
+    QFile plain(txt);
+    QVERIFY(plain.open(QIODevice::ReadOnly));
+    QStringList expected;
+    for (const tema *t : std::as_const(list))
+        expected << pageLines(*t, texts);
+    QCOMPARE(QString::fromUtf8(plain.readAll()).remove(QChar(0xfeff)).split(QLatin1Char('\n')),
+             (expected.join(QLatin1Char('\n')) + QLatin1Char('\n')).split(QLatin1Char('\n')));
+}
+
+// The button, the real save dialog with a name typed without its suffix,
+// and the question before a file of that name is replaced.
+void TestPlanDocument::buttonThroughTheSaveDialog()
+{
+    Topics topics;
+    topics.add(topic(QStringLiteral("Alfa")));
+    topics.add(topic(QStringLiteral("Beta")));
+    TPrintForm form;
+    form.setSource(&m_source);
+    topics.fill(form.PrintList);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const QString existing = m_dir.filePath(QStringLiteral("plan.odt"));
+    {
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("stari plan");
+    }
+    DialogAnswers answers;
+    QString caption;
+    QString asked;
+    answers.fileDialog = [&](QFileDialog *dialog) {
+        caption = dialog->windowTitle();
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(m_dir.filePath(QStringLiteral("plan")));
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    answers.question = [&](QMessageBox *box) {
+        asked = box->text();
+        box->button(QMessageBox::Yes)->click();
+    };
+    auto *button = form.findChild<QPushButton *>(QStringLiteral("SaveDocumentButton"));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    QCOMPARE(caption, QStringLiteral("Spremi dokument"));
+    QVERIFY2(asked.contains(QStringLiteral("plan.odt")), qPrintable(asked));
+    QVERIFY(Boxes::takeShown().isEmpty()); // no failure, and no box for success
+    const QString pdf = convert(existing);
+    QVERIFY(!pdf.isEmpty());
+    QCOMPARE(pdfPages(pdf), 2);
+    QVERIFY(pdfText(pdf).contains(QStringLiteral("Naziv teme: Beta")));
+}
+
+void TestPlanDocument::failuresAreReported_data()
+{
+    QTest::addColumn<QString>("target"); // inside the test's folder
+    QTest::newRow("no such folder") << "nema/plan.odt";
+    QTest::newRow("a folder of that name") << "mapa.odt";
+}
+
+// A document that could not be written is said so once, and an existing
+// file of that name is left as it was.
+void TestPlanDocument::failuresAreReported()
+{
+    QFETCH(QString, target);
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("mapa.odt")));
+    Topics topics;
+    topics.add(topic(QStringLiteral("Alfa")));
+    TPrintForm form;
+    topics.fill(form.PrintList);
+    const QString file = m_dir.filePath(target);
+    TPrintForm::setDocumentFileChooser([&](QWidget *, const QString &) { return file; });
+    form.SaveDocumentClick();
+
+    const QList<Boxes::Shown> shown = Boxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().kind, Boxes::Shown::Error);
+    QCOMPARE(shown.first().text, QStringLiteral("Datoteku „%1“ nije moguće zapisati.").arg(file));
+    QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("mapa.odt"))).isDir());
+}
+
+void TestPlanDocument::notAPackage()
+{
+    const OdfPage page{210, 297, 10, 20, 20, 20, QStringLiteral("Verdana"), 12};
+    QVERIFY(completeOdfPackage(QByteArray(), page).isEmpty());
+    QVERIFY(completeOdfPackage(QByteArray(100, 'x'), page).isEmpty());
+    // An archive whose directory points past its own end.
+    QByteArray broken = planDocumentPackage({}, PlanPageTexts());
+    QVERIFY(!broken.isEmpty());
+    broken.chop(1);
+    QVERIFY(completeOdfPackage(broken, page).isEmpty());
+}
+
+QTEST_MAIN(TestPlanDocument)
+#include "tst_plandocument.moc"
