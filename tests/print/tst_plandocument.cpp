@@ -19,6 +19,17 @@
 
 using namespace printtest;
 
+// The word processor that opens the documents; where the document must be
+// proven to open (CI=true), its absence is a failure.
+#define REQUIRE_SOFFICE()                                                                                    \
+    do {                                                                                                     \
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {                           \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                         \
+                QFAIL("soffice (libreoffice-writer-nogui) is not installed");                                \
+            QSKIP("soffice is not installed: nothing can open the documents");                               \
+        }                                                                                                    \
+    } while (false)
+
 namespace {
 
 // Answers the real file dialog and the question it asks, each from a queued
@@ -81,12 +92,6 @@ void TestPlanDocument::initTestCase()
     // The file dialog opens in the documents folder; never the real one.
     qputenv("HOME", m_dir.path().toUtf8());
     Boxes::setRecording(true);
-    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
-        // The document must be proven to open where it is built for real.
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            QFAIL("soffice (libreoffice-writer-nogui) is not installed");
-        QSKIP("soffice is not installed: nothing can open the documents");
-    }
 }
 
 void TestPlanDocument::init()
@@ -127,6 +132,7 @@ QStringList TestPlanDocument::pageLines(const tema &topic, const PlanPageTexts &
 // a reader meets them; one A4 portrait sheet per topic, whatever its lists.
 void TestPlanDocument::pagesAsPrinted()
 {
+    REQUIRE_SOFFICE();
     Topics topics;
     tema *croatian =
         topics.add(topic(QStringLiteral("Čitanje: žaba, šuma, ćup, đak"), QStringLiteral("8.č"), 6, 2009));
@@ -222,6 +228,7 @@ void TestPlanDocument::pagesAsPrinted()
 // and the question before a file of that name is replaced.
 void TestPlanDocument::buttonThroughTheSaveDialog()
 {
+    REQUIRE_SOFFICE();
     Topics topics;
     topics.add(topic(QStringLiteral("Alfa")));
     topics.add(topic(QStringLiteral("Beta")));
