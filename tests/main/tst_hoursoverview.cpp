@@ -289,12 +289,14 @@ void TestHoursOverview::printsTheYearOnLandscapePages()
         int thumbnails = 0;
         QRect sheet;
         QString jobTitle;
+        bool documentButton = false; // "Spremi dokument" is for plan pages only
     };
     QList<Seen> seen;
     bool save = true;
     DialogWatcher watcher([&](QDialog *dialog) {
         seen.append({pp1->totalPages(), dialog->findChild<ThumbnailPreview *>()->count(), pp1->pageRect(),
-                     pp1->printJobTitle()});
+                     pp1->printJobTitle(),
+                     dialog->findChild<QPushButton *>(QStringLiteral("SaveDocumentButton"))->isVisible()});
         if (save)
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("SavePdfButton")),
                               Qt::LeftButton);
@@ -305,6 +307,7 @@ void TestHoursOverview::printsTheYearOnLandscapePages()
     QCOMPARE(seen.value(0).thumbnails, 1);
     QCOMPARE(seen.value(0).sheet, QRect(0, 0, 29700, 21000));
     QCOMPARE(seen.value(0).jobTitle, QStringLiteral("Pregled sati"));
+    QVERIFY(!seen.value(0).documentButton);
     QVERIFY2(suggested.endsWith(QStringLiteral("/Pregled sati 2008-2009.pdf")), qPrintable(suggested));
 
     const QList<QSizeF> sizes = printtest::pdfPageSizes(pdf);
@@ -343,6 +346,7 @@ void TestHoursOverview::printsTheYearOnLandscapePages()
     QCOMPARE(watcher.count(), 3);
     QCOMPARE(seen.value(2).sheet, QRect(0, 0, 21000, 29700));
     QCOMPARE(seen.value(2).jobTitle, QStringLiteral("Mjesečni planovi"));
+    QVERIFY(seen.value(2).documentButton);
     QVERIFY(!pp1->landscape());
 }
 
