@@ -9,6 +9,7 @@
 // Usage: bench_autosave [rounds]
 
 #include "data/datafile.h"
+#include "data/datafiledisk.h"
 #include "data/recordcopy.h"
 #include "main/autosave.h"
 #include "main/main.h"

@@ -10,6 +10,7 @@
 #include "plangenerator.h"
 
 #include "data/contentdump.h"
+#include "data/datafiledisk.h"
 #include "data/literalreader.h"
 
 #include <QElapsedTimer>

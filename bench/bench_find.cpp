@@ -2,6 +2,7 @@
 // itself, and the whole keystroke with the results shown in the window.
 // Usage: bench_find [rounds]
 
+#include "data/datafiledisk.h"
 #include "data/topicsearch.h"
 #include "main/findbox.h"
 #include "main/main.h"

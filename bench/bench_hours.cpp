@@ -4,6 +4,7 @@
 // paints.
 // Usage: bench_hours [rounds]
 
+#include "data/datafiledisk.h"
 #include "data/hours.h"
 #include "main/hoursoverview.h"
 #include "main/hourssheet.h"

@@ -1,6 +1,8 @@
 // Writes a data file with N topics spread over classes: gen_datafile N out.xml
 #include "plangenerator.h"
 
+#include "data/datafiledisk.h"
+
 #include <QString>
 
 #include <cstdio>

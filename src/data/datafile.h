@@ -4,13 +4,13 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QString>
 
 #include <functional>
 #include <optional>
 
-// The data file: the program's own tag format, read by searching for the
-// first occurrence of each tag, written whole at exit.
+// The data file's format: the program's own tags, read by searching for the
+// first occurrence of each tag, written whole at exit. Bytes in, records out;
+// records in, bytes out (the disk is datafiledisk.h's).
 
 // Every element name the format uses, for the input rule.
 const QList<QByteArray> &dataFileElementNames();
@@ -56,27 +56,6 @@ struct DataFileSnapshot
 
 QByteArray serializeDataFile(const DataFileSnapshot &snapshot);
 
-// Reading from and writing to disk, with the system's reason on failure.
-struct FileReadResult
-{
-    bool exists = false;
-    bool ok = false;
-    QByteArray bytes;
-    QString error;
-};
-// Only a regular file (also behind a link) is read; anything else that
-// exists there is a failure. Running out of memory is left to the caller,
-// which also has the records to build.
-FileReadResult readDataFileBytes(const QString &path);
-// "The file ... cannot be read: <reason>", naming the file.
-QString readFailureMessage(const QString &path, const QString &reason);
-QString outOfMemoryReason();
-// A system error number in the user's words.
-QString systemReason(int errorNumber);
-
 // Test seam: called each time the reader has built a record, so a test can
 // make a read fail part-way as running out of memory would.
 void setRecordBuiltHook(std::function<void()> hook);
-
-// Replaces the file only once the new content is completely on disk.
-bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *error);

@@ -1,5 +1,7 @@
 #include "planimport.h"
 
+#include "datafiledisk.h"
+
 #include <QDir>
 #include <QHash>
 

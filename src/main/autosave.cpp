@@ -1,6 +1,7 @@
 #include "autosave.h"
 
 #include "data/datafile.h"
+#include "data/datafiledisk.h"
 #include "data/recordcopy.h"
 #include "main.h"
 #include "platform/boxes.h"

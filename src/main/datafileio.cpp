@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "data/datafile.h"
+#include "data/datafiledisk.h"
 #include "data/storabletext.h"
 #include "data/win1250.h"
 #include "platform/boxes.h"

@@ -1,4 +1,4 @@
-#include "data/datafile.h"
+#include "data/datafiledisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +52,7 @@ private:
 
 } // namespace
 
-class TestDataFileIo : public QObject
+class TestDataFileDisk : public QObject
 {
     Q_OBJECT
 
@@ -66,7 +66,7 @@ private slots:
     void failedWriteKeepsOldFile();
 };
 
-void TestDataFileIo::readMissingFile()
+void TestDataFileDisk::readMissingFile()
 {
     QTemporaryDir dir;
     const FileReadResult r = readDataFileBytes(dir.filePath("data.xml"));
@@ -76,7 +76,7 @@ void TestDataFileIo::readMissingFile()
     QVERIFY(r.error.isEmpty());
 }
 
-void TestDataFileIo::readFile()
+void TestDataFileDisk::readFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("data.xml");
@@ -89,14 +89,14 @@ void TestDataFileIo::readFile()
     QVERIFY(r.error.isEmpty());
 }
 
-void TestDataFileIo::readUnreadable_data()
+void TestDataFileDisk::readUnreadable_data()
 {
     QTest::addColumn<bool>("asDirectory");
     QTest::newRow("a folder named data.xml") << true;
     QTest::newRow("no permission") << false;
 }
 
-void TestDataFileIo::readUnreadable()
+void TestDataFileDisk::readUnreadable()
 {
     QFETCH(bool, asDirectory);
     QTemporaryDir dir;
@@ -119,7 +119,7 @@ void TestDataFileIo::readUnreadable()
     QVERIFY2(!r.error.endsWith(QStringLiteral(": ")), qPrintable(r.error)); // the system's reason follows
 }
 
-void TestDataFileIo::writeReplacesFile()
+void TestDataFileDisk::writeReplacesFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("data.xml");
@@ -131,7 +131,7 @@ void TestDataFileIo::writeReplacesFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.xml"});
 }
 
-void TestDataFileIo::failedWriteKeepsOldFile_data()
+void TestDataFileDisk::failedWriteKeepsOldFile_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("missing folder") << QStringLiteral("missing");
@@ -139,7 +139,7 @@ void TestDataFileIo::failedWriteKeepsOldFile_data()
     QTest::newRow("disk refuses the data") << QStringLiteral("full");
 }
 
-void TestDataFileIo::failedWriteKeepsOldFile()
+void TestDataFileDisk::failedWriteKeepsOldFile()
 {
     QFETCH(QString, how);
     QTemporaryDir dir;
@@ -181,5 +181,5 @@ void TestDataFileIo::failedWriteKeepsOldFile()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDataFileIo)
-#include "tst_datafileio.moc"
+QTEST_GUILESS_MAIN(TestDataFileDisk)
+#include "tst_datafiledisk.moc"

@@ -1,0 +1,100 @@
+#include "datafiledisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+QString readFailureMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Datoteku „%1“ nije moguće pročitati: %2").arg(nativePath(path), reason);
+}
+
+QString outOfMemoryReason()
+{
+    return QStringLiteral("za njezin sadržaj nema dovoljno memorije.");
+}
+
+QString systemReason(int errorNumber)
+{
+    switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("nemate dopuštenje da je čitate.");
+    case ENOMEM:
+        return outOfMemoryReason();
+    case EIO:
+        return QStringLiteral("uređaj na kojem se nalazi javlja pogrešku pri čitanju.");
+    case ELOOP:
+        return QStringLiteral("poveznice koje vode do nje kruže u krug.");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("otvoreno je previše datoteka.");
+    default:
+        return QStringLiteral("sustav javlja pogrešku (%1).").arg(qt_error_string(errorNumber));
+    }
+}
+
+FileReadResult readDataFileBytes(const QString &path)
+{
+    FileReadResult result;
+    if (!QFileInfo::exists(path))
+        return result; // nothing there yet (a link to nothing included)
+    result.exists = true;
+    auto fail = [&result, &path](const QString &reason) {
+        result.bytes.clear();
+        result.error = readFailureMessage(path, reason);
+        return result;
+    };
+
+    // Opened without waiting and then looked at, rather than looked at and
+    // then opened: a FIFO or device behind the name must never be read (it
+    // may block or never end) and so never be replaced at exit either.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(systemReason(errno));
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        return fail(folder ? QStringLiteral("na tom je mjestu mapa, a ne datoteka.")
+                           : QStringLiteral("to nije obična datoteka, nego uređaj, cijev ili utičnica."));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(systemReason(EIO));
+    }
+    result.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("pogreška pri čitanju (%1).").arg(file.errorString()));
+    result.ok = true;
+    return result;
+}
+
+bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = QStringLiteral("Datoteku „%1“ nije moguće spremiti: %2")
+                     .arg(nativePath(path), file.errorString());
+    file.cancelWriting();
+    return false;
+}

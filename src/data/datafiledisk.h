@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reading the data file from disk and writing it back, with the system's
+// reason on failure.
+
+struct FileReadResult
+{
+    bool exists = false;
+    bool ok = false;
+    QByteArray bytes;
+    QString error;
+};
+// Only a regular file (also behind a link) is read; anything else that
+// exists there is a failure. Running out of memory is left to the caller,
+// which also has the records to build.
+FileReadResult readDataFileBytes(const QString &path);
+// "The file ... cannot be read: <reason>", naming the file.
+QString readFailureMessage(const QString &path, const QString &reason);
+QString outOfMemoryReason();
+// A system error number in the user's words.
+QString systemReason(int errorNumber);
+
+// Replaces the file only once the new content is completely on disk.
+bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *error);
