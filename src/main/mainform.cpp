@@ -7,8 +7,10 @@
 #include "widgets.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -123,6 +125,21 @@ void TMainForm::setPrintForm(TPrintForm *printForm)
     m_printForm = printForm;
     if (m_printForm)
         m_printForm->setSource(this);
+}
+
+QString TMainForm::teacherText() const
+{
+    return Ucitelj->text();
+}
+
+QString TMainForm::subtitleText() const
+{
+    return Podnaslov->text();
+}
+
+bool TMainForm::setupBeforePrint() const
+{
+    return PrintSettings->isChecked();
 }
 
 void TMainForm::setDataLocation(const DataLocation &location)

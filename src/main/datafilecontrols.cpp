@@ -1,3 +1,5 @@
+// The data file read at start fills the lists and controls; at exit they are
+// written back. The disk itself is data/datafiledisk.h's.
 #include "main.h"
 
 #include "data/datafile.h"
@@ -152,19 +154,4 @@ void TMainForm::WriteDataFile(const QString &path)
     QString error;
     if (!writeDataFileBytes(path, serializeDataFile(dataFileSnapshot()), &error))
         Boxes::error(this, error);
-}
-
-QString TMainForm::teacherText() const
-{
-    return Ucitelj->text();
-}
-
-QString TMainForm::subtitleText() const
-{
-    return Podnaslov->text();
-}
-
-bool TMainForm::setupBeforePrint() const
-{
-    return PrintSettings->isChecked();
 }
