@@ -121,14 +121,12 @@ private:
 };
 
 // Each field from the first occurrence of its tags, as ten separate searches
-// of the content would find them, in one pass.
-// Inside a whole file (`repeated` given) the text is already in its normal
-// form, so the lists can take it as it is.
-std::unique_ptr<tema> parseTema(QByteArrayView content, RepeatedTexts *repeated = nullptr)
+// of the content would find them, in one pass. The text of a whole file is
+// already in its normal form, so the lists can take it as it is.
+std::unique_ptr<tema> parseTema(QByteArrayView content, RepeatedTexts &repeated)
 {
     const FirstTags tags(content, temaFields());
-    const auto field = [&](TemaField f) { return tags.content(f).toByteArray(); };
-    const auto shared = [&](TemaField f) { return repeated ? repeated->get(tags.content(f)) : field(f); };
+    const auto shared = [&](TemaField f) { return repeated.get(tags.content(f)); };
     // Read in place, without a copy.
     const auto view = [&](TemaField f) {
         const QByteArrayView v = tags.content(f);
@@ -137,19 +135,13 @@ std::unique_ptr<tema> parseTema(QByteArrayView content, RepeatedTexts *repeated 
     auto t = std::make_unique<tema>();
     t->Razred = shared(Razred);
     t->Predmet = shared(Predmet);
-    t->Naziv = field(Naziv);
+    t->Naziv = tags.content(Naziv).toByteArray();
     t->Mjesec = readInteger(view(Mjesec)).value_or(1);
     t->Godina = readInteger(view(Godina)).value_or(2006);
-    const auto setList = [&](LineList &list, TemaField f) {
-        if (repeated)
-            list.setNormalisedText(tags.content(f));
-        else
-            list.setText(view(f));
-    };
-    setList(t->Keywords, Keywords);
-    setList(t->Aktivnosti, Aktivnosti);
-    setList(t->Korelacija, Korelacija);
-    setList(t->Cjelina, Cjelina);
+    t->Keywords.setNormalisedText(tags.content(Keywords));
+    t->Aktivnosti.setNormalisedText(tags.content(Aktivnosti));
+    t->Korelacija.setNormalisedText(tags.content(Korelacija));
+    t->Cjelina.setNormalisedText(tags.content(Cjelina));
     t->BrSati = shared(BrSati);
     return t;
 }
@@ -191,44 +183,6 @@ const QList<QByteArray> &dataFileElementNames()
         "BRSATI",  "PRINTER", "PSETTINGS", "UCITELJ",    "PODNASLOV",
     };
     return names;
-}
-
-QByteArray ExtractElement(const QByteArray &name, QByteArray &text, bool cut)
-{
-    const Tags tags(name);
-    const qsizetype open = find(text, tags.open, 0);
-    const qsizetype close = find(text, tags.close, 0);
-    if (!isElement(open, close, tags.open.size()))
-        return {};
-    const qsizetype begin = open + tags.open.size();
-    QByteArray content = trimmed(QByteArrayView(text).sliced(begin, close - begin)).toByteArray();
-    if (cut)
-        text = text.first(open) + text.sliced(close + tags.close.size());
-    return content;
-}
-
-std::unique_ptr<razred> ParseRazred(const QByteArray &content)
-{
-    auto r = std::make_unique<razred>();
-    r->Naziv = tagsearch::content(content, nazivTags()).toByteArray();
-    return r;
-}
-
-std::unique_ptr<tema> ParseTema(const QByteArray &content)
-{
-    return parseTema(content);
-}
-
-QByteArray RazredToXml(const razred &r)
-{
-    return "<RAZRED><NAZIV>" + r.Naziv + "</NAZIV></RAZRED>";
-}
-
-QByteArray TemaToXml(const tema &t)
-{
-    QByteArray out;
-    appendTema(out, t);
-    return out;
 }
 
 namespace {
@@ -294,7 +248,7 @@ DataFileContent parseDataFile(const QByteArray &bytes)
     CutText topics(top.content(TemeBlock), "TEMA");
     RepeatedTexts repeated;
     for (QByteArrayView content = topics.cutNext(); !content.isEmpty(); content = topics.cutNext()) {
-        result.teme.push_back(parseTema(content, &repeated));
+        result.teme.push_back(parseTema(content, repeated));
         recordBuilt();
     }
     return result;

@@ -15,15 +15,6 @@
 // Every element name the format uses, for the input rule.
 const QList<QByteArray> &dataFileElementNames();
 
-// Content of the first <name>...</name> in text, trimmed of codes 0 to 32.
-// In cut mode the whole element leaves text. Not found: empty, text unchanged.
-QByteArray ExtractElement(const QByteArray &name, QByteArray &text, bool cut);
-
-std::unique_ptr<razred> ParseRazred(const QByteArray &content);
-std::unique_ptr<tema> ParseTema(const QByteArray &content);
-QByteArray RazredToXml(const razred &r);
-QByteArray TemaToXml(const tema &t);
-
 // Everything a read yields. The window applies it to its collections and
 // controls (the printer is looked up by name there, among the installed ones).
 struct DataFileContent

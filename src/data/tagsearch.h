@@ -75,7 +75,7 @@ struct SplitText
 };
 
 // The working text of a loop that cuts one element after another out of a
-// block, as ExtractElement in cut mode does.
+// block, each cut joining what was before and after the element.
 class CutText
 {
 public:

@@ -1,4 +1,5 @@
 #include "contentdump.h"
+#include "literalreader.h"
 
 #include "data/datafile.h"
 #include "data/win1250.h"
@@ -46,6 +47,15 @@ std::unique_ptr<tema> makeTema(const char *razredUtf8, const char *nazivUtf8, qi
     t->Cjelina = lineList(cjelina);
     t->BrSati = cp(brSati);
     return t;
+}
+
+// The one topic a file holding `content` as its only TEMA reads as.
+std::unique_ptr<tema> onlyTopic(const QByteArray &content)
+{
+    DataFileContent read = parseDataFile("<TEME><TEMA>" + content + "</TEMA></TEME>");
+    if (read.teme.size() != 1)
+        qFatal("expected one topic");
+    return std::move(read.teme.front());
 }
 
 // One topic written with the file writer and read back.
@@ -96,6 +106,8 @@ private slots:
     void emptyFileTakesDefaults();
 };
 
+// The literal reader, which the real one is checked against, must itself cut
+// elements as the format says.
 void TestDataFile::extractElement_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -134,7 +146,7 @@ void TestDataFile::extractElement()
     QFETCH(bool, cut);
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, after);
-    QCOMPARE(ExtractElement("X", text, cut), content);
+    QCOMPARE(literal::extractElement("X", text, cut), content);
     QCOMPARE(text, after);
 }
 
@@ -180,7 +192,7 @@ void TestDataFile::integerFields()
     QFETCH(QByteArray, text);
     QFETCH(int, mjesec);
     QFETCH(int, godina);
-    const auto t = ParseTema("<MJESEC>" + text + "</MJESEC><GODINA>" + text + "</GODINA>");
+    const auto t = onlyTopic("<MJESEC>" + text + "</MJESEC><GODINA>" + text + "</GODINA>");
     QCOMPARE(t->Mjesec, mjesec);
     QCOMPARE(t->Godina, godina);
 }
@@ -188,7 +200,7 @@ void TestDataFile::integerFields()
 // The struct's defaults belong to the add button; a read sets every field.
 void TestDataFile::missingFieldsTakeReaderDefaults()
 {
-    const auto t = ParseTema("nothing here");
+    const auto t = onlyTopic("nothing here");
     tema expected;
     expected.Mjesec = 1;
     expected.Godina = 2006;
