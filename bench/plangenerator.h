@@ -109,16 +109,13 @@ inline Plan makePlan(int topics, quint32 seed = 2007)
 
 inline DataFileSnapshot snapshotOf(const Plan &plan)
 {
-    DataFileSnapshot s;
-    s.razredi = &plan.razredi;
-    s.teme = &plan.teme;
-    s.planBlock = true;
-    s.predmetNaziv = plan.predmet;
-    s.printer = cp(QStringLiteral("Ured – laserski pisač"));
-    s.printSettings = false;
-    s.ucitelj = cp(QStringLiteral("Ana Kovačić"));
-    s.podnaslov = cp(QStringLiteral("OŠ Ivana Gorana Kovačića, Zagreb"));
-    return s;
+    DataFileEntries entries;
+    entries.predmet = plan.predmet;
+    entries.printer = cp(QStringLiteral("Ured – laserski pisač"));
+    entries.printSettings = false;
+    entries.ucitelj = cp(QStringLiteral("Ana Kovačić"));
+    entries.podnaslov = cp(QStringLiteral("OŠ Ivana Gorana Kovačića, Zagreb"));
+    return planSnapshot(plan.razredi, plan.teme, entries);
 }
 
 } // namespace plangenerator

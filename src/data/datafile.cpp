@@ -254,6 +254,21 @@ DataFileContent parseDataFile(const QByteArray &bytes)
     return result;
 }
 
+DataFileSnapshot planSnapshot(const RazredList &razredi, const TemaList &teme, const DataFileEntries &entries)
+{
+    DataFileSnapshot s;
+    s.razredi = &razredi;
+    s.teme = &teme;
+    s.planBlock = true;
+    s.predmetNaziv = entries.predmet;
+    if (!entries.printer.isEmpty())
+        s.printer = entries.printer;
+    s.printSettings = entries.printSettings;
+    s.ucitelj = entries.ucitelj;
+    s.podnaslov = entries.podnaslov;
+    return s;
+}
+
 QByteArray serializeDataFile(const DataFileSnapshot &snapshot)
 {
     QByteArray out;

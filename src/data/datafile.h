@@ -15,17 +15,23 @@
 // Every element name the format uses, for the input rule.
 const QList<QByteArray> &dataFileElementNames();
 
-// Everything a read yields. The window applies it to its collections and
-// controls (the printer is looked up by name there, among the installed ones).
-struct DataFileContent
+// The entries that follow the plan's lists, as a read gives them and a
+// write takes them.
+struct DataFileEntries
 {
-    std::vector<std::unique_ptr<razred>> razredi;
-    std::vector<std::unique_ptr<tema>> teme;
     QByteArray predmet; // top-level PREDMET, taken after TEME is cut out
-    QByteArray printer; // content of PRINTER, empty when missing
+    QByteArray printer; // content of PRINTER; empty when missing, or none chosen
     bool printSettings = true;
     QByteArray ucitelj;
     QByteArray podnaslov;
+};
+
+// Everything a read yields. The window applies it to its collections and
+// controls (the printer is looked up by name there, among the installed ones).
+struct DataFileContent : DataFileEntries
+{
+    std::vector<std::unique_ptr<razred>> razredi;
+    std::vector<std::unique_ptr<tema>> teme;
 };
 
 // Interprets the file's bytes (NUL ends the text; any line ends). Linear in
@@ -44,6 +50,11 @@ struct DataFileSnapshot
     QByteArray ucitelj;
     QByteArray podnaslov;
 };
+
+// A write of a whole plan, its block included: the lists, the subject and
+// the other entries. An empty printer is left out, as none chosen.
+DataFileSnapshot planSnapshot(const RazredList &razredi, const TemaList &teme,
+                              const DataFileEntries &entries);
 
 QByteArray serializeDataFile(const DataFileSnapshot &snapshot);
 

@@ -128,24 +128,23 @@ void TMainForm::readAndShowDataFile(const QString &path)
 
 DataFileSnapshot TMainForm::dataFileSnapshot() const
 {
-    DataFileSnapshot snapshot;
-    snapshot.razredi = Razredi.get();
-    snapshot.teme = Teme.get();
+    DataFileEntries entries;
+    entries.predmet = Win1250::fromUnicode(PredmetNaziv->text());
+    // A name the file cannot hold would come back as another name, or break
+    // the file, and never be found again: it is left out as if none were
+    // chosen, and the next start takes the default printer.
+    if (Pisaci->currentIndex() >= 0 && storableTextProblem(Pisaci->currentText()).isEmpty())
+        entries.printer = Win1250::fromUnicode(Pisaci->currentText());
+    entries.printSettings = PrintSettings->isChecked();
+    entries.ucitelj = Win1250::fromUnicode(Ucitelj->text());
+    entries.podnaslov = Win1250::fromUnicode(Podnaslov->text());
+    DataFileSnapshot snapshot = planSnapshot(*Razredi, *Teme, entries);
     // The subject is written only inside the plan block, which a first start
     // without a file would leave out: a subject typed then would be lost. A
     // file that was read always has its block (Predmeti is never empty then),
     // so this changes nothing for it.
     snapshot.planBlock =
         !Predmeti->isEmpty() || !Razredi->isEmpty() || !Teme->isEmpty() || !PredmetNaziv->text().isEmpty();
-    snapshot.predmetNaziv = Win1250::fromUnicode(PredmetNaziv->text());
-    // A name the file cannot hold would come back as another name, or break
-    // the file, and never be found again: it is left out as if none were
-    // chosen, and the next start takes the default printer.
-    if (Pisaci->currentIndex() >= 0 && storableTextProblem(Pisaci->currentText()).isEmpty())
-        snapshot.printer = Win1250::fromUnicode(Pisaci->currentText());
-    snapshot.printSettings = PrintSettings->isChecked();
-    snapshot.ucitelj = Win1250::fromUnicode(Ucitelj->text());
-    snapshot.podnaslov = Win1250::fromUnicode(Podnaslov->text());
     return snapshot;
 }
 

@@ -65,15 +65,10 @@ DataFileContent roundTrip(std::unique_ptr<tema> t, const QByteArray &text)
     TemaList teme;
     razredi.append(std::make_unique<razred>(razred{text}));
     teme.append(std::move(t));
-    DataFileSnapshot s;
-    s.razredi = &razredi;
-    s.teme = &teme;
-    s.planBlock = true;
-    s.predmetNaziv = text;
-    s.printer = text;
-    s.ucitelj = text;
-    s.podnaslov = text;
-    return parseDataFile(serializeDataFile(s));
+    DataFileEntries entries;
+    entries.predmet = entries.printer = entries.ucitelj = entries.podnaslov = text;
+    entries.printSettings = false;
+    return parseDataFile(serializeDataFile(planSnapshot(razredi, teme, entries)));
 }
 
 } // namespace
@@ -344,16 +339,13 @@ void TestDataFile::goldenWrite()
                          {cp("Godišnja doba")}, "1,5"));
     teme.append(makeTema("2.b", "Čuvanje zdravlja", 12, -1, {cp("Đurđica"), cp("žlica")},
                          {"razgovor o prehrani"}, {}, {}, ""));
-    DataFileSnapshot s;
-    s.razredi = &razredi;
-    s.teme = &teme;
-    s.planBlock = true;
-    s.predmetNaziv = cp("Priroda i društvo");
-    s.printer = QByteArray("PDF ispis");
-    s.printSettings = true;
-    s.ucitelj = cp("Ana Kovačić");
-    s.podnaslov = cp("OŠ Ivana Gorana Kovačića");
-    QCOMPARE(serializeDataFile(s), fixture("golden.xml"));
+    DataFileEntries entries;
+    entries.predmet = cp("Priroda i društvo");
+    entries.printer = QByteArray("PDF ispis");
+    entries.printSettings = true;
+    entries.ucitelj = cp("Ana Kovačić");
+    entries.podnaslov = cp("OŠ Ivana Gorana Kovačića");
+    QCOMPARE(serializeDataFile(planSnapshot(razredi, teme, entries)), fixture("golden.xml"));
 }
 
 // Reading the golden file and writing what was read gives the same bytes.
@@ -372,16 +364,7 @@ void TestDataFile::goldenReadsBack()
         razredi.append(std::move(r));
     for (auto &t : c.teme)
         teme.append(std::move(t));
-    DataFileSnapshot s;
-    s.razredi = &razredi;
-    s.teme = &teme;
-    s.planBlock = true;
-    s.predmetNaziv = c.predmet;
-    s.printer = c.printer;
-    s.printSettings = c.printSettings;
-    s.ucitelj = c.ucitelj;
-    s.podnaslov = c.podnaslov;
-    QCOMPARE(serializeDataFile(s), golden);
+    QCOMPARE(serializeDataFile(planSnapshot(razredi, teme, c)), golden);
 }
 
 void TestDataFile::otherLineEndsReadTheSame_data()
@@ -444,12 +427,12 @@ void TestDataFile::serializeBlocks()
     QFETCH(QByteArray, expected);
     RazredList razredi;
     TemaList teme;
-    DataFileSnapshot s;
-    s.razredi = &razredi;
-    s.teme = &teme;
-    s.planBlock = planBlock;
+    DataFileEntries entries;
+    entries.printSettings = false;
     if (withPrinter)
-        s.printer = QByteArray("P");
+        entries.printer = QByteArray("P");
+    DataFileSnapshot s = planSnapshot(razredi, teme, entries);
+    s.planBlock = planBlock;
     QCOMPARE(serializeDataFile(s), expected);
 }
 

@@ -144,16 +144,15 @@ QByteArray wellFormedFile(QRandomGenerator &rng, int razredCount, int temaCount)
         t->BrSati = randomText(rng);
         teme.append(std::move(t));
     }
-    DataFileSnapshot s;
-    s.razredi = &razredi;
-    s.teme = &teme;
+    DataFileEntries entries;
+    entries.predmet = randomText(rng);
+    entries.printSettings = rng.bounded(2);
+    entries.ucitelj = randomText(rng);
+    entries.podnaslov = randomText(rng);
+    DataFileSnapshot s = planSnapshot(razredi, teme, entries);
     s.planBlock = razredCount + temaCount > 0 || rng.bounded(2);
-    s.predmetNaziv = randomText(rng);
     if (rng.bounded(2))
-        s.printer = randomText(rng);
-    s.printSettings = rng.bounded(2);
-    s.ucitelj = randomText(rng);
-    s.podnaslov = randomText(rng);
+        s.printer = randomText(rng); // an empty entry as well
     return serializeDataFile(s);
 }
 

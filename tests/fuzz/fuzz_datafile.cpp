@@ -83,18 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         razredi.append(std::make_unique<razred>(*r));
     for (const auto &t : first.teme)
         teme.append(std::make_unique<tema>(*t));
-    DataFileSnapshot snapshot;
-    snapshot.razredi = &razredi;
-    snapshot.teme = &teme;
-    snapshot.planBlock = true;
-    snapshot.predmetNaziv = first.predmet;
-    if (!first.printer.isEmpty())
-        snapshot.printer = first.printer;
-    snapshot.printSettings = first.printSettings;
-    snapshot.ucitelj = first.ucitelj;
-    snapshot.podnaslov = first.podnaslov;
-
-    const DataFileContent second = parseDataFile(serializeDataFile(snapshot));
+    const DataFileContent second = parseDataFile(serializeDataFile(planSnapshot(razredi, teme, first)));
     if (!same(first, second))
         std::abort();
     return 0;
