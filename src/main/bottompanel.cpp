@@ -1,9 +1,9 @@
 #include "main.h"
 
 #include "platform/anchors.h"
+#include "platform/controls.h"
+#include "platform/publisher.h"
 #include "platform/urlopener.h"
-#include "print/publisher.h"
-#include "widgets.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -15,8 +15,6 @@
 
 namespace {
 
-const QSize kPanelDesign(574, 41);
-
 QString publisherAddress()
 {
     return QString::fromUtf8(kPublisherUrl);
@@ -27,12 +25,12 @@ QString publisherAddress()
 void TMainForm::buildBottomPanel()
 {
     Panel1 = new QFrame(this);
-    Ui::name(Panel1, "Panel1", QString());
+    Controls::name(Panel1, "Panel1", QString());
     Panel1->setFixedHeight(41);
     Panel1->setFrameShape(QFrame::NoFrame);
 
     Image1 = new QLabel(Panel1);
-    Ui::name(Image1, "Image1", QString::fromUtf8(kPublisherName));
+    Controls::name(Image1, "Image1", QString::fromUtf8(kPublisherName));
     Image1->setPixmap(QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(QSize(100, 25), devicePixelRatioF()));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setToolTip(publisherAddress());
@@ -40,18 +38,15 @@ void TMainForm::buildBottomPanel()
     Image1->installEventFilter(this);
 
     Label1 = new QLabel(publisherAddress(), Panel1);
-    Ui::name(Label1, "Label1", publisherAddress());
+    Controls::name(Label1, "Label1", publisherAddress());
     Label1->setCursor(Qt::PointingHandCursor);
     Label1MouseLeave(); // its look at start
     Label1->adjustSize();
     Anchors::place(Label1, QRect(QPoint(121, 14), Label1->size()), kPanelDesign);
     Label1->installEventFilter(this);
 
-    BitBtn1 = new QPushButton(QStringLiteral("&Izlazak"), Panel1);
-    Ui::name(BitBtn1, "BitBtn1", QStringLiteral("Izlazak"));
-    BitBtn1->setIcon(QIcon(QStringLiteral(":/icons/exit.svg")));
+    BitBtn1 = Controls::captionButton(Panel1, "BitBtn1", QStringLiteral("&Izlazak"), QStringLiteral("exit"));
     BitBtn1->setIconSize(QSize(24, 24));
-    BitBtn1->setFont(Ui::font(QStringLiteral("Arial"), 12, true));
     BitBtn1->setFocusPolicy(Qt::ClickFocus);
     Anchors::place(BitBtn1, QRect(478, 5, 90, 32), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
     connect(BitBtn1, &QPushButton::clicked, this, &TMainForm::BitBtn1Click);
@@ -80,7 +75,7 @@ void TMainForm::Image1Click()
 
 void TMainForm::Label1MouseEnter()
 {
-    Label1->setFont(Ui::font(QStringLiteral("Arial"), 11, true));
+    Label1->setFont(Controls::font(QStringLiteral("Arial"), 11, true));
     QPalette p = Label1->palette();
     p.setColor(QPalette::WindowText, QColor(255, 0, 0));
     Label1->setPalette(p);
@@ -88,7 +83,7 @@ void TMainForm::Label1MouseEnter()
 
 void TMainForm::Label1MouseLeave()
 {
-    QFont f = Ui::font(QStringLiteral("Arial"), 11, true);
+    QFont f = Controls::font(QStringLiteral("Arial"), 11, true);
     f.setUnderline(true);
     Label1->setFont(f);
     QPalette p = Label1->palette();

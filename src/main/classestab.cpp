@@ -4,10 +4,11 @@
 #include "planhistory.h"
 #include "platform/anchors.h"
 #include "platform/boxes.h"
+#include "platform/controls.h"
 #include "platform/nodelist.h"
 #include "platform/printerobject.h"
 #include "platform/textguard.h"
-#include "widgets.h"
+#include "storableguard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QSize kTabDesign(558, 285);
 const QSize kGroupDesign(340, 129);
 
 // A one-line edit for a stored value: it takes the value whole, however long
@@ -29,9 +29,9 @@ const QSize kGroupDesign(340, 129);
 QLineEdit *valueEdit(QWidget *parent, const char *objectName, const QString &caption)
 {
     auto *edit = new QLineEdit(parent);
-    Ui::name(edit, objectName, caption);
+    Controls::name(edit, objectName, caption);
     edit->setMaxLength(std::numeric_limits<int>::max());
-    installTextGuard(edit, Ui::storableTextGuard());
+    installTextGuard(edit, storableTextGuard());
     return edit;
 }
 
@@ -57,43 +57,45 @@ QLineEdit *labelledEdit(QWidget *parent, const char *objectName, const QString &
 void TMainForm::buildClassesTab()
 {
     QWidget *tab = TabSheet2;
-    const QFont labelFont = Ui::font(QStringLiteral("Arial"), 13, true);
+    const QFont labelFont = Controls::font(QStringLiteral("Arial"), 13, true);
 
     Label2 = new QLabel(QStringLiteral("Razredi:"), tab);
-    Ui::name(Label2, "Label2", Label2->text());
+    Controls::name(Label2, "Label2", Label2->text());
     Label2->setFont(labelFont);
     Label2->adjustSize();
     Anchors::place(Label2, QRect(QPoint(13, 12), Label2->size()), kTabDesign);
 
-    BitBtn2 = Ui::pictureButton(tab, "BitBtn2", QStringLiteral("cylinder-add"),
-                                QStringLiteral("Dodaj razred/kategoriju u popis"));
+    BitBtn2 = Controls::pictureButton(tab, "BitBtn2", QStringLiteral("cylinder-add"),
+                                      QStringLiteral("Dodaj razred/kategoriju u popis"));
     Anchors::place(BitBtn2, QRect(78, 6, 28, 25), kTabDesign);
     connect(BitBtn2, &QPushButton::clicked, this, &TMainForm::BitBtn2Click);
-    BitBtn3 = Ui::pictureButton(tab, "BitBtn3", QStringLiteral("cylinder-remove"),
-                                QStringLiteral("Obriši označeni razred iz popisa"));
+    BitBtn3 = Controls::pictureButton(tab, "BitBtn3", QStringLiteral("cylinder-remove"),
+                                      QStringLiteral("Obriši označeni razred iz popisa"));
     Anchors::place(BitBtn3, QRect(106, 6, 28, 25), kTabDesign);
     connect(BitBtn3, &QPushButton::clicked, this, &TMainForm::BitBtn3Click);
-    BitBtn6 = Ui::pictureButton(tab, "BitBtn6", QStringLiteral("move-up"), QStringLiteral("Pomakni gore"));
+    BitBtn6 =
+        Controls::pictureButton(tab, "BitBtn6", QStringLiteral("move-up"), QStringLiteral("Pomakni gore"));
     Anchors::place(BitBtn6, QRect(140, 6, 28, 25), kTabDesign);
     connect(BitBtn6, &QPushButton::clicked, this, &TMainForm::BitBtn6Click);
-    BitBtn7 = Ui::pictureButton(tab, "BitBtn7", QStringLiteral("move-down"), QStringLiteral("Pomakni dolje"));
+    BitBtn7 =
+        Controls::pictureButton(tab, "BitBtn7", QStringLiteral("move-down"), QStringLiteral("Pomakni dolje"));
     Anchors::place(BitBtn7, QRect(168, 6, 28, 25), kTabDesign);
     connect(BitBtn7, &QPushButton::clicked, this, &TMainForm::BitBtn7Click);
 
     RazrediTree = new NodeList(tab);
-    Ui::name(RazrediTree, "RazrediTree", QStringLiteral("Razred - kategorija"));
+    Controls::name(RazrediTree, "RazrediTree", QStringLiteral("Razred - kategorija"));
     NodeColumn column;
     column.caption = QStringLiteral("Razred - kategorija");
     column.width = 180;
     RazrediTree->setColumns({column});
     RazrediTree->setLastColumnFills(true);
     RazrediTree->setHeaderHeight(22);
-    RazrediTree->setHeaderFont(Ui::font(QStringLiteral("Arial"), 12, true));
+    RazrediTree->setHeaderFont(Controls::font(QStringLiteral("Arial"), 12, true));
     RazrediTree->setDefaultNodeHeight(18);
     RazrediTree->setMultiSelect(false);
     RazrediTree->setClickToEdit(NodeList::ClickToEdit::FocusedRow, 500);
     RazrediTree->setStoreOnFocusOut(true);
-    RazrediTree->setTextGuard(Ui::storableTextGuard());
+    RazrediTree->setTextGuard(storableTextGuard());
     RazrediTree->OnInitNode = [this](Node n) { RazrediTreeInitNode(n); };
     RazrediTree->OnGetText = [this](Node n, int c, QString &text) { RazrediTreeGetText(n, c, text); };
     RazrediTree->OnNewText = [this](Node n, int c, const QString &text) { RazrediTreeNewText(n, c, text); };
@@ -101,10 +103,10 @@ void TMainForm::buildClassesTab()
                    Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge);
     // Keys for the picture buttons, which the Tab key passes by; an open
     // name editor keeps Insert and Delete for itself.
-    Ui::shortcut(RazrediTree, Qt::Key_Insert, Qt::WidgetShortcut, BitBtn2);
-    Ui::shortcut(RazrediTree, Qt::Key_Delete, Qt::WidgetShortcut, BitBtn3);
-    Ui::shortcut(RazrediTree, Qt::ALT | Qt::Key_Up, Qt::WidgetShortcut, BitBtn6);
-    Ui::shortcut(RazrediTree, Qt::ALT | Qt::Key_Down, Qt::WidgetShortcut, BitBtn7);
+    Controls::shortcut(RazrediTree, Qt::Key_Insert, Qt::WidgetShortcut, BitBtn2);
+    Controls::shortcut(RazrediTree, Qt::Key_Delete, Qt::WidgetShortcut, BitBtn3);
+    Controls::shortcut(RazrediTree, Qt::ALT | Qt::Key_Up, Qt::WidgetShortcut, BitBtn6);
+    Controls::shortcut(RazrediTree, Qt::ALT | Qt::Key_Down, Qt::WidgetShortcut, BitBtn7);
 
     PredmetNaziv = valueEdit(tab, "PredmetNaziv", QStringLiteral("Naziv predmeta:"));
     Anchors::place(PredmetNaziv, QRect(211, 34, 178, 21), kTabDesign);
@@ -116,7 +118,7 @@ void TMainForm::buildClassesTab()
                    kTabDesign);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Postavke ispisa na pisač:"), tab);
-    Ui::name(GroupBox1, "GroupBox1", GroupBox1->title());
+    Controls::name(GroupBox1, "GroupBox1", GroupBox1->title());
     Anchors::place(GroupBox1, QRect(210, 147, 340, 129), kTabDesign);
 
     Ucitelj = labelledEdit(GroupBox1, "Ucitelj", QStringLiteral("Učitelj:"), QRect(99, 23, 142, 21));
@@ -124,18 +126,18 @@ void TMainForm::buildClassesTab()
         labelledEdit(GroupBox1, "Podnaslov", QStringLiteral("Škola/podnaslov:"), QRect(99, 46, 227, 21));
 
     Label5 = new QLabel(QStringLiteral("Pisač:"), GroupBox1);
-    Ui::name(Label5, "Label5", Label5->text());
+    Controls::name(Label5, "Label5", Label5->text());
     Label5->adjustSize();
     Anchors::place(Label5, QRect(QPoint(66, 83), Label5->size()), kGroupDesign);
     Pisaci = new QComboBox(GroupBox1);
-    Ui::name(Pisaci, "Pisaci", QStringLiteral("Pisač"));
+    Controls::name(Pisaci, "Pisaci", QStringLiteral("Pisač"));
     Pisaci->setEditable(false);
     Label5->setBuddy(Pisaci);
     Anchors::place(Pisaci, QRect(99, 79, 228, 21), kGroupDesign);
     connect(Pisaci, &QComboBox::activated, this, &TMainForm::PisaciSelect);
 
     PrintSettings = new QCheckBox(QStringLiteral("&Podešavanje pisača prije ispisa"), GroupBox1);
-    Ui::name(PrintSettings, "PrintSettings", QStringLiteral("Podešavanje pisača prije ispisa"));
+    Controls::name(PrintSettings, "PrintSettings", QStringLiteral("Podešavanje pisača prije ispisa"));
     // Our stand-in font runs wider than the one the box was sized for.
     Anchors::place(PrintSettings, QRect(99, 104, qMax(181, PrintSettings->sizeHint().width()), 17),
                    kGroupDesign);

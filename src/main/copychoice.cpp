@@ -2,7 +2,7 @@
 
 #include "data/topiccopy.h"
 #include "data/win1250.h"
-#include "widgets.h"
+#include "storableguard.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -91,7 +91,7 @@ QComboBox *targetBox(QWidget *parent, const QList<QByteArray> &existing)
             box->addItem(Win1250::toUnicode(name));
         }
     box->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-    installTextGuard(box->lineEdit(), Ui::storableTextGuard());
+    installTextGuard(box->lineEdit(), storableTextGuard());
     return box;
 }
 

@@ -7,18 +7,12 @@
 #include "planwatch.h"
 #include "platform/anchors.h"
 #include "platform/boxes.h"
+#include "platform/controls.h"
 #include "platform/nodelist.h"
-#include "widgets.h"
 
 #include <QSet>
 #include <QShortcut>
 #include <QTabWidget>
-
-namespace {
-
-const QSize kTabDesign(558, 285);
-
-} // namespace
 
 void TMainForm::buildFind()
 {
@@ -32,7 +26,7 @@ void TMainForm::buildFind()
         return results;
     };
     Trazi = new FindBox(TabSheet1, TemeTree, search);
-    Ui::name(Trazi, "Trazi", QStringLiteral("Traži"));
+    Controls::name(Trazi, "Trazi", QStringLiteral("Traži"));
     // Reached by a click or Ctrl+F; the Tab key keeps to the tab's own round.
     Trazi->setFocusPolicy(Qt::ClickFocus);
     // The free corner left of the print buttons, which follow the list's

@@ -4,26 +4,17 @@
 #include "hourssheet.h"
 #include "planwatch.h"
 #include "platform/anchors.h"
+#include "platform/controls.h"
 #include "platform/windowplace.h"
-#include "widgets.h"
 
 #include <QFrame>
-#include <QIcon>
 #include <QPushButton>
-
-namespace {
-
-const QSize kPanelDesign(574, 41);
-
-} // namespace
 
 void TMainForm::buildHoursOverview()
 {
-    PregledSatiButton = new QPushButton(QStringLiteral("Pregled &sati"), Panel1);
-    Ui::name(PregledSatiButton, "PregledSatiButton", QStringLiteral("Pregled sati"));
-    PregledSatiButton->setIcon(QIcon(QStringLiteral(":/icons/hours.svg")));
+    PregledSatiButton = Controls::captionButton(Panel1, "PregledSatiButton", QStringLiteral("Pregled &sati"),
+                                                QStringLiteral("hours"));
     PregledSatiButton->setIconSize(QSize(20, 20));
-    PregledSatiButton->setFont(Ui::font(QStringLiteral("Arial"), 12, true));
     PregledSatiButton->setToolTip(QStringLiteral("Sati po razredima i mjesecima školske godine"));
     // Like the exit button beside it: a click or its mnemonic, not the Tab key.
     PregledSatiButton->setFocusPolicy(Qt::ClickFocus);

@@ -4,6 +4,7 @@
 #include "main/datalocation.h"
 #include "print/print.h"
 
+#include <QSize>
 #include <QWidget>
 
 #include <memory>
@@ -146,6 +147,11 @@ public:
     void ShowHoursOverview();
     // The overview's school year in the print window, on A4 landscape.
     void PrintHoursOverview();
+
+    // --- the sizes a tab page and the bottom panel were laid out at; the
+    // places of their controls are given for these sizes
+    static constexpr QSize kTabDesign{558, 285};
+    static constexpr QSize kPanelDesign{574, 41};
 
     // --- controls, by their names
     QTabWidget *PageControl1 = nullptr;

@@ -3,8 +3,8 @@
 #include "autosave.h"
 #include "planhistory.h"
 #include "platform/closesignals.h"
+#include "platform/controls.h"
 #include "platform/nodelist.h"
-#include "widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +20,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Zorvan nastave"));
-    setFont(Ui::font(QStringLiteral("MS Sans Serif"), 11));
+    setFont(Controls::font(QStringLiteral("MS Sans Serif"), 11));
     // 590 x 400 outside at 96 dpi; the frame takes 4 pixels a side and the
     // caption about 19.
     resize(582, 373);
@@ -45,11 +45,11 @@ void TMainForm::buildFrame()
     layout->setSpacing(0);
 
     PageControl1 = new QTabWidget(this);
-    Ui::name(PageControl1, "PageControl1", QString());
+    Controls::name(PageControl1, "PageControl1", QString());
     TabSheet1 = new QWidget;
-    Ui::name(TabSheet1, "TabSheet1", QStringLiteral("Mjesečni planovi"));
+    Controls::name(TabSheet1, "TabSheet1", QStringLiteral("Mjesečni planovi"));
     TabSheet2 = new QWidget;
-    Ui::name(TabSheet2, "TabSheet2", QStringLiteral("Razredi i predmeti"));
+    Controls::name(TabSheet2, "TabSheet2", QStringLiteral("Razredi i predmeti"));
     PageControl1->addTab(TabSheet1, QStringLiteral("Mjesečni planovi"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Razredi i predmeti"));
     layout->addWidget(PageControl1, 1);

@@ -16,15 +16,13 @@
 
 namespace {
 
-const QSize kTabDesign(558, 285);
-
 QPushButton *captionButton(QWidget *parent, const char *objectName, const QString &caption, const QRect &rect)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(objectName));
     button->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
     button->setAutoDefault(false);
-    Anchors::place(button, rect, kTabDesign);
+    Anchors::place(button, rect, TMainForm::kTabDesign);
     return button;
 }
 

@@ -4,16 +4,15 @@
 #include "data/win1250.h"
 #include "planhistory.h"
 #include "platform/anchors.h"
+#include "platform/controls.h"
 #include "platform/nodelist.h"
-#include "widgets.h"
+#include "storableguard.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 
 namespace {
-
-const QSize kTabDesign(558, 285);
 
 enum Row {
     RowPredmet,
@@ -69,7 +68,7 @@ QString listText(const LineList &list)
 void TMainForm::buildTopicGrid()
 {
     TemaTree = new NodeList(TabSheet1);
-    Ui::name(TemaTree, "TemaTree", QStringLiteral("Svojstva teme"));
+    Controls::name(TemaTree, "TemaTree", QStringLiteral("Svojstva teme"));
     NodeColumn label;
     label.caption = QStringLiteral("Svojstvo");
     label.width = label.minWidth = label.maxWidth = 110;
@@ -82,12 +81,12 @@ void TMainForm::buildTopicGrid()
     TemaTree->setMainColumn(1);
     TemaTree->setLastColumnFills(true);
     TemaTree->setHeaderHeight(22);
-    TemaTree->setHeaderFont(Ui::font(QStringLiteral("Arial"), 12, true));
+    TemaTree->setHeaderFont(Controls::font(QStringLiteral("Arial"), 12, true));
     TemaTree->setMultiSelect(false);
     TemaTree->setVariableNodeHeight(true);
     TemaTree->setClickToEdit(NodeList::ClickToEdit::SelectedRow, 500);
     TemaTree->setStoreOnFocusOut(false);
-    TemaTree->setTextGuard(Ui::storableTextGuard());
+    TemaTree->setTextGuard(storableTextGuard());
     TemaTree->OnGetText = [this](Node n, int c, QString &text) { TemaTreeGetText(n, c, text); };
     TemaTree->OnEditing = [this](Node n, int c, bool &allowed) { TemaTreeEditing(n, c, allowed); };
     TemaTree->OnNewText = [this](Node n, int c, const QString &text) { TemaTreeNewText(n, c, text); };

@@ -4,8 +4,8 @@
 #include "planhistory.h"
 #include "platform/anchors.h"
 #include "platform/boxes.h"
+#include "platform/controls.h"
 #include "platform/nodelist.h"
-#include "widgets.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,8 +13,6 @@
 #include <QPushButton>
 
 namespace {
-
-const QSize kTabDesign(558, 285);
 
 // Class names match in the topic list after upper-casing a to z only; the
 // letters of the code page beyond ASCII keep their case.
@@ -32,50 +30,52 @@ QByteArray asciiUpper(const QByteArray &text)
 void TMainForm::buildTopicsTab()
 {
     QWidget *tab = TabSheet1;
-    const QFont labelFont = Ui::font(QStringLiteral("Arial"), 13, true);
+    const QFont labelFont = Controls::font(QStringLiteral("Arial"), 13, true);
 
     Label4 = new QLabel(QStringLiteral("Razredi:"), tab);
-    Ui::name(Label4, "Label4", Label4->text());
+    Controls::name(Label4, "Label4", Label4->text());
     Label4->setFont(labelFont);
     Label4->adjustSize();
     Anchors::place(Label4, QRect(QPoint(13, 12), Label4->size()), kTabDesign);
 
     RazrediFilter = new QComboBox(tab);
-    Ui::name(RazrediFilter, "RazrediFilter", QStringLiteral("Razredi"));
+    Controls::name(RazrediFilter, "RazrediFilter", QStringLiteral("Razredi"));
     RazrediFilter->setEditable(false);
     Anchors::place(RazrediFilter, QRect(74, 10, 124, 21), kTabDesign);
     connect(RazrediFilter, &QComboBox::activated, this, &TMainForm::RazrediFilterSelect);
 
     Label3 = new QLabel(QStringLiteral("Teme:"), tab);
-    Ui::name(Label3, "Label3", Label3->text());
+    Controls::name(Label3, "Label3", Label3->text());
     Label3->setFont(labelFont);
     Label3->adjustSize();
     Anchors::place(Label3, QRect(QPoint(13, 44), Label3->size()), kTabDesign);
 
-    BitBtn4 =
-        Ui::pictureButton(tab, "BitBtn4", QStringLiteral("cylinder-add"), QStringLiteral("Dodaj novu temu"));
+    BitBtn4 = Controls::pictureButton(tab, "BitBtn4", QStringLiteral("cylinder-add"),
+                                      QStringLiteral("Dodaj novu temu"));
     Anchors::place(BitBtn4, QRect(78, 38, 28, 25), kTabDesign);
     connect(BitBtn4, &QPushButton::clicked, this, &TMainForm::BitBtn4Click);
-    BitBtn5 = Ui::pictureButton(tab, "BitBtn5", QStringLiteral("cylinder-remove"),
-                                QStringLiteral("Obriši označenu temu"));
+    BitBtn5 = Controls::pictureButton(tab, "BitBtn5", QStringLiteral("cylinder-remove"),
+                                      QStringLiteral("Obriši označenu temu"));
     Anchors::place(BitBtn5, QRect(106, 38, 28, 25), kTabDesign);
     connect(BitBtn5, &QPushButton::clicked, this, &TMainForm::BitBtn5Click);
-    BitBtn8 = Ui::pictureButton(tab, "BitBtn8", QStringLiteral("move-up"), QStringLiteral("Pomakni gore"));
+    BitBtn8 =
+        Controls::pictureButton(tab, "BitBtn8", QStringLiteral("move-up"), QStringLiteral("Pomakni gore"));
     Anchors::place(BitBtn8, QRect(140, 38, 28, 25), kTabDesign);
     connect(BitBtn8, &QPushButton::clicked, this, &TMainForm::BitBtn8Click);
-    BitBtn9 = Ui::pictureButton(tab, "BitBtn9", QStringLiteral("move-down"), QStringLiteral("Pomakni dolje"));
+    BitBtn9 =
+        Controls::pictureButton(tab, "BitBtn9", QStringLiteral("move-down"), QStringLiteral("Pomakni dolje"));
     Anchors::place(BitBtn9, QRect(168, 38, 28, 25), kTabDesign);
     connect(BitBtn9, &QPushButton::clicked, this, &TMainForm::BitBtn9Click);
 
     TemeTree = new NodeList(tab);
-    Ui::name(TemeTree, "TemeTree", QStringLiteral("Teme u evidenciji"));
+    Controls::name(TemeTree, "TemeTree", QStringLiteral("Teme u evidenciji"));
     NodeColumn column;
     column.caption = QStringLiteral("Teme u evidenciji");
     column.width = 180;
     TemeTree->setColumns({column});
     TemeTree->setLastColumnFills(true);
     TemeTree->setHeaderHeight(22);
-    TemeTree->setHeaderFont(Ui::font(QStringLiteral("Arial"), 12, true));
+    TemeTree->setHeaderFont(Controls::font(QStringLiteral("Arial"), 12, true));
     TemeTree->setMultiSelect(true);
     TemeTree->OnGetText = [this](Node n, int c, QString &text) { TemeTreeGetText(n, c, text); };
     TemeTree->OnFocusChanged = [this](Node n, int c) { TemeTreeFocusChanged(n, c); };
@@ -85,22 +85,22 @@ void TMainForm::buildTopicsTab()
 
     // These two follow the list's bottom edge: left where they were designed,
     // the growing list would cover them.
-    BitBtn11 = Ui::pictureButton(tab, "BitBtn11", QStringLiteral("preview"),
-                                 QStringLiteral("Pregledaj i ispiši označene teme na pisač"));
+    BitBtn11 = Controls::pictureButton(tab, "BitBtn11", QStringLiteral("preview"),
+                                       QStringLiteral("Pregledaj i ispiši označene teme na pisač"));
     Anchors::place(BitBtn11, QRect(140, 251, 28, 25), kTabDesign, Qt::LeftEdge | Qt::BottomEdge);
     connect(BitBtn11, &QPushButton::clicked, this, &TMainForm::BitBtn11Click);
-    BitBtn10 = Ui::pictureButton(tab, "BitBtn10", QStringLiteral("printer"),
-                                 QStringLiteral("Ispiši označene teme na pisač"));
+    BitBtn10 = Controls::pictureButton(tab, "BitBtn10", QStringLiteral("printer"),
+                                       QStringLiteral("Ispiši označene teme na pisač"));
     Anchors::place(BitBtn10, QRect(168, 251, 28, 25), kTabDesign, Qt::LeftEdge | Qt::BottomEdge);
     connect(BitBtn10, &QPushButton::clicked, this, &TMainForm::BitBtn10Click);
 
     // The picture buttons are passed by the Tab key; these keys press them.
-    Ui::shortcut(TemeTree, Qt::Key_Insert, Qt::WidgetShortcut, BitBtn4);
-    Ui::shortcut(TemeTree, Qt::Key_Delete, Qt::WidgetShortcut, BitBtn5);
-    Ui::shortcut(TemeTree, Qt::ALT | Qt::Key_Up, Qt::WidgetShortcut, BitBtn8);
-    Ui::shortcut(TemeTree, Qt::ALT | Qt::Key_Down, Qt::WidgetShortcut, BitBtn9);
-    Ui::shortcut(tab, Qt::CTRL | Qt::Key_P, Qt::WidgetWithChildrenShortcut, BitBtn11);
-    Ui::shortcut(tab, Qt::CTRL | Qt::SHIFT | Qt::Key_P, Qt::WidgetWithChildrenShortcut, BitBtn10);
+    Controls::shortcut(TemeTree, Qt::Key_Insert, Qt::WidgetShortcut, BitBtn4);
+    Controls::shortcut(TemeTree, Qt::Key_Delete, Qt::WidgetShortcut, BitBtn5);
+    Controls::shortcut(TemeTree, Qt::ALT | Qt::Key_Up, Qt::WidgetShortcut, BitBtn8);
+    Controls::shortcut(TemeTree, Qt::ALT | Qt::Key_Down, Qt::WidgetShortcut, BitBtn9);
+    Controls::shortcut(tab, Qt::CTRL | Qt::Key_P, Qt::WidgetWithChildrenShortcut, BitBtn11);
+    Controls::shortcut(tab, Qt::CTRL | Qt::SHIFT | Qt::Key_P, Qt::WidgetWithChildrenShortcut, BitBtn10);
 }
 
 tema *TMainForm::topicOf(Node node) const

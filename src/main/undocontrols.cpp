@@ -3,7 +3,7 @@
 #include "autosave.h"
 #include "planhistory.h"
 #include "platform/anchors.h"
-#include "widgets.h"
+#include "platform/controls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,8 +13,6 @@
 #include <QUndoStack>
 
 namespace {
-
-const QSize kPanelDesign(574, 41);
 
 // "Poništi: Brisanje teme (Ctrl+Z)"; step names are the program's own words.
 void describe(QPushButton *button, const QString &action, const QString &step, const QString &keys)
@@ -33,10 +31,12 @@ void TMainForm::buildUndoControls()
     m_autoSave = new AutoSave(this);
     QUndoStack *stack = m_history->stack();
 
-    UndoButton = Ui::pictureButton(Panel1, "UndoButton", QStringLiteral("undo"), QStringLiteral("Poništi"));
+    UndoButton =
+        Controls::pictureButton(Panel1, "UndoButton", QStringLiteral("undo"), QStringLiteral("Poništi"));
     Anchors::place(UndoButton, QRect(284, 8, 28, 25), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
     connect(UndoButton, &QPushButton::clicked, this, &TMainForm::UndoClick);
-    RedoButton = Ui::pictureButton(Panel1, "RedoButton", QStringLiteral("redo"), QStringLiteral("Ponovi"));
+    RedoButton =
+        Controls::pictureButton(Panel1, "RedoButton", QStringLiteral("redo"), QStringLiteral("Ponovi"));
     Anchors::place(RedoButton, QRect(312, 8, 28, 25), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
     connect(RedoButton, &QPushButton::clicked, this, &TMainForm::RedoClick);
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/publisher.h"
 #include "print.h"
-#include "publisher.h"
 
 #include <QList>
 #include <QString>

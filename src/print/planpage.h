@@ -1,6 +1,6 @@
 #pragma once
 
-#include "publisher.h"
+#include "platform/publisher.h"
 
 #include <QString>
 #include <QStringList>

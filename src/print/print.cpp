@@ -5,6 +5,7 @@
 #include "planpage.h"
 #include "plantextshaper.h"
 #include "platform/boxes.h"
+#include "platform/controls.h"
 #include "platform/preview.h"
 #include "platform/printsetup.h"
 #include "platform/thumbnail.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -71,14 +71,8 @@ QString chooseFile(QWidget *parent, const TPrintForm::PdfFileChooser &chooser, c
 
 QPushButton *panelButton(QWidget *panel, const char *name, const QString &caption, const QString &icon)
 {
-    auto *button = new QPushButton(QIcon(icon), caption, panel);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(QString(caption).remove(QLatin1Char('&'))); // without its mnemonic
+    QPushButton *button = Controls::captionButton(panel, name, caption, icon);
     button->setFixedSize(90, 30);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    font.setBold(true);
-    button->setFont(font);
     button->setAutoDefault(false);
     return button;
 }
@@ -141,17 +135,15 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     Panel2->setFixedHeight(41);
     Panel2->setAutoFillBackground(true);
     Panel2->setBackgroundRole(QPalette::Button);
-    BitBtn2 = panelButton(Panel2, "BitBtn2", QStringLiteral("&Ispiši"),
-                          QStringLiteral(":/icons/print-printer.svg"));
-    SavePdfButton = panelButton(Panel2, "SavePdfButton", QStringLiteral("&Spremi PDF"),
-                                QStringLiteral(":/icons/print-pdf.svg"));
+    BitBtn2 = panelButton(Panel2, "BitBtn2", QStringLiteral("&Ispiši"), QStringLiteral("print-printer"));
+    SavePdfButton =
+        panelButton(Panel2, "SavePdfButton", QStringLiteral("&Spremi PDF"), QStringLiteral("print-pdf"));
     SaveDocumentButton = panelButton(Panel2, "SaveDocumentButton", QStringLiteral("Spremi &dokument"),
-                                     QStringLiteral(":/icons/print-document.svg"));
+                                     QStringLiteral("print-document"));
     // The longer caption needs a wider button.
     SaveDocumentButton->setFixedWidth(
         qMax(SaveDocumentButton->width(), SaveDocumentButton->sizeHint().width()));
-    BitBtn1 =
-        panelButton(Panel2, "BitBtn1", QStringLiteral("&Povratak"), QStringLiteral(":/icons/print-back.svg"));
+    BitBtn1 = panelButton(Panel2, "BitBtn1", QStringLiteral("&Povratak"), QStringLiteral("print-back"));
     auto *panelLayout = new QHBoxLayout(Panel2);
     // Buttons at (7, 7) and, anchored to the right edge, 19 from it.
     panelLayout->setContentsMargins(7, 7, 19, 4);

@@ -7,9 +7,9 @@
 #include "platform/nodelist.h"
 #include "platform/printerobject.h"
 #include "platform/printsetup.h"
+#include "platform/publisher.h"
 #include "platform/urlopener.h"
 #include "print/print.h"
-#include "print/publisher.h"
 #include "support/mainfixture.h"
 
 #include <QComboBox>

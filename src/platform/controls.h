@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/textguard.h"
-
 #include <QFont>
 #include <QString>
 
@@ -10,22 +8,25 @@ class QKeySequence;
 class QPushButton;
 class QWidget;
 
-// Small helpers shared by the window's tabs.
-namespace Ui {
+// Small helpers that make and name the windows' controls, shared by the main
+// and the print window.
+namespace Controls {
 
 // A font by family, character height in pixels, and boldness.
 QFont font(const QString &family, int pixelHeight, bool bold = false);
 // A picture-only button: the hint is its tooltip and accessible name, and
 // the Tab key passes it by.
 QPushButton *pictureButton(QWidget *parent, const char *objectName, const QString &icon, const QString &hint);
+// A button with a picture and a caption in the windows' bold button font;
+// `caption` may mark its mnemonic with '&', which the accessible name leaves
+// out.
+QPushButton *captionButton(QWidget *parent, const char *objectName, const QString &caption,
+                           const QString &icon);
 // Names a control for tests and for screen readers.
 void name(QWidget *widget, const char *objectName, const QString &accessibleName);
-// The input rule of every field that holds a stored value: only what the
-// data file can hold, and one line in a one-line field.
-TextGuard storableTextGuard();
 // A key that presses `button` while the focus is in `scope`: in the scope
 // itself only (Qt::WidgetShortcut, so an editor open inside a list keeps
 // its keys), or anywhere within it (Qt::WidgetWithChildrenShortcut).
 void shortcut(QWidget *scope, const QKeySequence &key, Qt::ShortcutContext context, QAbstractButton *button);
 
-} // namespace Ui
+} // namespace Controls

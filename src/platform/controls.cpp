@@ -1,12 +1,10 @@
-#include "widgets.h"
-
-#include "data/storabletext.h"
+#include "controls.h"
 
 #include <QIcon>
 #include <QPushButton>
 #include <QShortcut>
 
-namespace Ui {
+namespace Controls {
 
 QFont font(const QString &family, int pixelHeight, bool bold)
 {
@@ -27,20 +25,19 @@ QPushButton *pictureButton(QWidget *parent, const char *objectName, const QStrin
     return button;
 }
 
+QPushButton *captionButton(QWidget *parent, const char *objectName, const QString &caption,
+                           const QString &icon)
+{
+    auto *button = new QPushButton(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), caption, parent);
+    name(button, objectName, QString(caption).remove(QLatin1Char('&')));
+    button->setFont(font(QStringLiteral("Arial"), 12, true));
+    return button;
+}
+
 void name(QWidget *widget, const char *objectName, const QString &accessibleName)
 {
     widget->setObjectName(QString::fromLatin1(objectName));
     widget->setAccessibleName(accessibleName);
-}
-
-TextGuard storableTextGuard()
-{
-    TextGuard guard;
-    guard.problem = [](const QString &given, const QString &edited, bool oneLine) {
-        return storableChangeProblem(given, edited, oneLine ? TextLines::One : TextLines::Many);
-    };
-    guard.oneLine = joinedLines;
-    return guard;
 }
 
 void shortcut(QWidget *scope, const QKeySequence &key, Qt::ShortcutContext context, QAbstractButton *button)
@@ -49,4 +46,4 @@ void shortcut(QWidget *scope, const QKeySequence &key, Qt::ShortcutContext conte
     keys->setObjectName(button->objectName() + QStringLiteral("Shortcut"));
 }
 
-} // namespace Ui
+} // namespace Controls
