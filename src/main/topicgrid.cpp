@@ -9,7 +9,6 @@
 #include "storableguard.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLineEdit>
 
 namespace {
@@ -212,10 +211,7 @@ void TMainForm::TemaTreeMeasureItem(Node node, int &nodeHeight)
         return;
     QString text;
     TemaTreeGetText(node, 1, text);
-    const QFontMetrics metrics(TemaTree->rowFont());
-    const int width = qMax(1, TemaTree->columnTextWidth(1));
-    const int height = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
-    nodeHeight = qMax(height + 4, 60);
+    nodeHeight = qMax(TemaTree->wrappedTextHeight(text, 1), 60);
 }
 
 void TMainForm::TemaTreePaintText(Node node, int column, QFont &font, QColor &color, bool selected)

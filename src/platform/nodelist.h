@@ -99,8 +99,7 @@ public:
     // Operations that need a row's place in the view settle it at once.
     void beginUpdate();
     void endUpdate();
-    // The usable text width of a cell in that column, and the rows' font,
-    // for owners that measure wrapped text.
+    // The usable text width of a cell in that column, and the rows' font.
     int columnTextWidth(int column) const;
     QFont rowFont() const;
     int rootNodeCount() const;
