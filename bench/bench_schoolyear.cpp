@@ -118,18 +118,18 @@ int main(int argc, char *argv[])
     // The same in a window that has just read the file: the class list, the
     // selector and the topic list follow.
     std::unique_ptr<TMainForm> form;
-    const QString scratch = dir.filePath(QStringLiteral("written.xml"));
+    QTemporaryDir scratch; // where each round's window writes, so the next reads the same file
     const double window = medianMs(
         rounds,
         [&]() {
             if (form)
-                form->setDataLocation({path, scratch}); // each round starts from the same file
+                form->setDataFolder(scratch.path());
             form = std::make_unique<TMainForm>();
             form->setDataFolder(dir.path());
             form->show();
         },
         [&]() { form->ApplyTopicCopies(carryOverPlan(*form->Teme, everyClass(*form->Razredi))); });
-    form->setDataLocation({path, scratch});
+    form->setDataFolder(scratch.path());
     form.reset();
 
     // The dialog over 10,000 topics: opening it, ticking a class, one

@@ -66,14 +66,6 @@ bool canEncode(QChar c)
     return reverse().known[c.unicode()];
 }
 
-bool canEncode(const QString &text)
-{
-    for (QChar c : text)
-        if (!canEncode(c))
-            return false;
-    return true;
-}
-
 QByteArray fromUnicode(const QString &text)
 {
     const ReverseTable &table = reverse();

@@ -12,6 +12,5 @@ QString toUnicode(const QByteArray &bytes);
 // text check canEncode() first (see storabletext.h).
 QByteArray fromUnicode(const QString &text);
 bool canEncode(QChar c);
-bool canEncode(const QString &text);
 
 } // namespace Win1250

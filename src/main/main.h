@@ -45,7 +45,6 @@ public:
     void setPrintForm(TPrintForm *printForm);
     // Where data.xml is read and written (see datalocation.h); tests point it
     // at a folder of their own.
-    void setDataLocation(const DataLocation &location);
     void setDataFolder(const QString &folder);
     QString dataFilePath() const;
     // True when an existing data file could not be read at start; it is then

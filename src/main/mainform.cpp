@@ -142,11 +142,6 @@ bool TMainForm::setupBeforePrint() const
     return PrintSettings->isChecked();
 }
 
-void TMainForm::setDataLocation(const DataLocation &location)
-{
-    m_location = location;
-}
-
 void TMainForm::setDataFolder(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("data.xml"));

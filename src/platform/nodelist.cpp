@@ -165,11 +165,6 @@ void NodeList::setDefaultNodeHeight(int pixels)
     m_model->setDefaultHeight(pixels);
 }
 
-int NodeList::defaultNodeHeight() const
-{
-    return m_model->defaultHeight();
-}
-
 void NodeList::setVariableNodeHeight(bool variable)
 {
     setUniformRowHeights(!variable);

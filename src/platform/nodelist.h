@@ -71,7 +71,6 @@ public:
     void setHeaderFont(const QFont &font);
     void setMultiSelect(bool multi);
     void setDefaultNodeHeight(int pixels);
-    int defaultNodeHeight() const;
     // Each row keeps its own height; OnMeasureItem is asked once for a new
     // row (when it is first laid out or its height is asked, so a row marked
     // multi-line just after addChild is measured as one) and again for every
@@ -131,7 +130,6 @@ public:
     void setNodeMultiLine(Node node, bool multiLine); // wrapped text, multi-line editor
     bool isNodeMultiLine(Node node) const;
     int nodeHeight(Node node) const;
-    void setNodeHeight(Node node, int height);
     // Height a row needs to show `text` word-wrapped in `column`, margins
     // included; measured exactly as the cell draws it.
     int wrappedTextHeight(const QString &text, int column) const;
@@ -161,8 +159,6 @@ public:
     // Ends an open edit as the focus moving to another control does: stores
     // or discards as setStoreOnFocusOut says.
     void endEditAsFocusLeaves();
-    // Stores the editor's text through OnNewText when it was changed.
-    void endEdit();
     // True while keyboard type-ahead search is collecting keys.
     bool isIncrementalSearching() const;
 

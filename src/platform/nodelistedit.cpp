@@ -109,11 +109,6 @@ void NodeList::cancelEdit()
     finishEditor(false);
 }
 
-void NodeList::endEdit()
-{
-    finishEditor(true);
-}
-
 void NodeList::endEditAsFocusLeaves()
 {
     finishEditor(m_storeOnFocusOut);

@@ -155,14 +155,6 @@ int NodeListModel::rowHeight(int row)
     return height;
 }
 
-void NodeListModel::setRowHeight(int row, int height)
-{
-    m_rows[row].height = qMax(1, height);
-    m_rows[row].measured = true;
-    if (m_variableHeight)
-        rowsChanged(row, row);
-}
-
 void NodeListModel::remeasureAll()
 {
     for (Row &r : m_rows)

@@ -39,12 +39,10 @@ public:
     void setColumns(const QList<NodeColumn> &columns);
     const QList<NodeColumn> &columns() const { return m_columns; }
     void setDefaultHeight(int pixels);
-    int defaultHeight() const { return m_defaultHeight; }
     void setVariableHeight(bool variable);
     bool variableHeight() const { return m_variableHeight; }
     // The height the row is shown with; asks OnMeasureItem first if due.
     int rowHeight(int row);
-    void setRowHeight(int row, int height);
     // After a column resize every row is measured again when next needed.
     void remeasureAll();
 

@@ -158,10 +158,3 @@ int NodeList::nodeHeight(Node node) const
     const int row = indexOf(node);
     return row >= 0 ? m_model->rowHeight(row) : 0;
 }
-
-void NodeList::setNodeHeight(Node node, int height)
-{
-    const int row = indexOf(node);
-    if (row >= 0)
-        m_model->setRowHeight(row, height);
-}

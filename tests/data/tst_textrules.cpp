@@ -84,7 +84,7 @@ void TestTextRules::win1250Letters()
     QCOMPARE(Win1250::fromUnicode(letters), bytes);
     QCOMPARE(Win1250::toUnicode(bytes), letters);
     QCOMPARE(Win1250::toUnicode("\x81\x83\x88\x90\x98"), QStringLiteral("\u0081\u0083\u0088\u0090\u0098"));
-    QVERIFY(!Win1250::canEncode(QStringLiteral("a→b")));
+    QVERIFY(!Win1250::canEncode(QChar(u'→')));
     QCOMPARE(Win1250::fromUnicode(QStringLiteral("a→b")), QByteArray("a?b"));
 }
 

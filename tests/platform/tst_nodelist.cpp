@@ -429,7 +429,10 @@ void TestNodeList::measureHandlerMayRemoveRows()
     // An owner may rebuild its rows from inside the measure callback; the
     // height must land on the measured row, never on freed or other rows.
     QFETCH(bool, clearAll);
-    Fixture f(3);
+    Fixture f;
+    f.list->setDefaultNodeHeight(21); // every row's start height
+    for (int i = 0; i < 3; ++i)
+        f.add(QStringLiteral("Row %1").arg(i));
     f.list->setVariableNodeHeight(true);
     const Node first = f.list->nodeAt(0), measured = f.list->nodeAt(1), last = f.list->nodeAt(2);
     f.list->OnMeasureItem = [&](Node node, int &height) {
@@ -447,7 +450,7 @@ void TestNodeList::measureHandlerMayRemoveRows()
     } else {
         QCOMPARE(f.list->indexOf(measured), 0);
         QCOMPARE(f.list->nodeHeight(measured), 33);
-        QCOMPARE(f.list->nodeHeight(last), f.list->defaultNodeHeight());
+        QCOMPARE(f.list->nodeHeight(last), 21);
     }
 }
 
