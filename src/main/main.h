@@ -1,3 +1,4 @@
+// The main window's header (TMainForm), not the program's entry point, which is app/main.cpp.
 #pragma once
 
 #include "data/collections.h"
