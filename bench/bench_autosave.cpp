@@ -8,6 +8,7 @@
 // deleted topic in that window. Median of the rounds, in milliseconds.
 // Usage: bench_autosave [rounds]
 
+#include "benchrun.h"
 #include "data/datafile.h"
 #include "data/datafiledisk.h"
 #include "data/recordcopy.h"
@@ -15,15 +16,14 @@
 #include "main/main.h"
 #include "plangenerator.h"
 #include "platform/boxes.h"
-#include "platform/fonts.h"
 #include "platform/nodelist.h"
-#include "platform/printerobject.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -49,12 +49,6 @@ double timeMs(const std::function<void()> &op)
     timer.start();
     op();
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void quietPlatform(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtWarningMsg || !message.startsWith(QLatin1String("This plugin does not support")))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 struct WindowSave
@@ -99,13 +93,9 @@ WindowSave saveInWindow(TMainForm &form, AutoSave &saving)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietPlatform);
+    benchrun::useOffscreen();
     QApplication app(argc, argv);
-    installFontSubstitutions();
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
-    Printers::setFakePrinters({QStringLiteral("Ured – laserski pisač")}, 0);
-    Boxes::setRecording(true);
+    const int rounds = benchrun::prepare(argc, argv, 7, {QStringLiteral("Ured – laserski pisač")}, 0);
 
     std::printf("%8s %6s %11s %11s %11s %13s %13s %8s %8s\n", "topics", "MB", "one thread", "first copy",
                 "per save", "window pause", "write beside", "undo", "redo");
@@ -113,19 +103,13 @@ int main(int argc, char *argv[])
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("data.xml"));
         plangenerator::Plan plan = plangenerator::makePlan(topics);
-        const QByteArray bytes = serializeDataFile(plangenerator::snapshotOf(plan));
-        QString error;
-        if (!writeDataFileBytes(path, bytes, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        if (!plangenerator::writePlan(path, plan))
             return 1;
-        }
+        const qint64 bytes = QFileInfo(path).size();
 
         std::vector<double> inline_, first, update, pause, write, undo, redo;
         for (int i = 0; i < rounds; ++i) {
-            inline_.push_back(timeMs([&]() {
-                if (!writeDataFileBytes(path, serializeDataFile(plangenerator::snapshotOf(plan)), &error))
-                    std::fprintf(stderr, "%s\n", qPrintable(error));
-            }));
+            inline_.push_back(timeMs([&]() { plangenerator::writePlan(path, plan); }));
             RazredList razredi;
             TemaList teme;
             first.push_back(timeMs([&]() {
@@ -160,9 +144,9 @@ int main(int argc, char *argv[])
         }
         saving->finish();
 
-        std::printf("%8d %6.1f %11.1f %11.1f %11.2f %13.1f %13.1f %8.1f %8.1f\n", topics,
-                    double(bytes.size()) / 1e6, median(inline_), median(first), median(update), median(pause),
-                    median(write), median(undo), median(redo));
+        std::printf("%8d %6.1f %11.1f %11.1f %11.2f %13.1f %13.1f %8.1f %8.1f\n", topics, double(bytes) / 1e6,
+                    median(inline_), median(first), median(update), median(pause), median(write),
+                    median(undo), median(redo));
         std::fflush(stdout);
     }
     Boxes::setRecording(false);

@@ -2,14 +2,12 @@
 // itself, and the whole keystroke with the results shown in the window.
 // Usage: bench_find [rounds]
 
-#include "data/datafiledisk.h"
+#include "benchrun.h"
 #include "data/topicsearch.h"
 #include "main/findbox.h"
 #include "main/main.h"
 #include "plangenerator.h"
 #include "platform/boxes.h"
-#include "platform/fonts.h"
-#include "platform/printerobject.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,40 +18,16 @@
 #include <functional>
 #include <vector>
 
-namespace {
-
-double medianMs(int rounds, const std::function<void()> &prepare, const std::function<void()> &op)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        prepare();
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        op();
-        QCoreApplication::processEvents();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchrun::useOffscreen();
     QApplication app(argc, argv);
-    installFontSubstitutions();
-    const int rounds = argc > 1 ? atoi(argv[1]) : 15;
-    Printers::setFakePrinters({}, -1);
-    Boxes::setRecording(true);
+    const int rounds = benchrun::prepare(argc, argv, 15);
 
     QTemporaryDir dir;
     const plangenerator::Plan plan = plangenerator::makePlan(10000);
-    QString error;
-    writeDataFileBytes(dir.filePath(QStringLiteral("data.xml")),
-                       serializeDataFile(plangenerator::snapshotOf(plan)), &error);
+    if (!plangenerator::writePlan(dir.filePath(QStringLiteral("data.xml")), plan))
+        return 1;
 
     TMainForm form;
     form.setDataFolder(dir.path());
@@ -75,12 +49,12 @@ int main(int argc, char *argv[])
                                  QStringLiteral("djurdj"), QStringLiteral("zzzz")};
     for (const QString &query : queries) {
         qsizetype found = 0;
-        const double search = medianMs(
+        const double search = benchrun::medianMs(
             rounds, []() {},
             [&]() { found = findTopics(*form.Razredi, *form.Teme, TopicQuery(query)).size(); });
         // The last letter typed into the box holding the rest: search, results
         // list filled, window painted.
-        const double keystroke = medianMs(
+        const double keystroke = benchrun::medianMs(
             rounds,
             [&]() {
                 form.Trazi->openSearch();

@@ -4,16 +4,14 @@
 // paints.
 // Usage: bench_hours [rounds]
 
-#include "data/datafiledisk.h"
+#include "benchrun.h"
 #include "data/hours.h"
 #include "main/hoursoverview.h"
 #include "main/hourssheet.h"
 #include "main/main.h"
 #include "plangenerator.h"
 #include "platform/boxes.h"
-#include "platform/fonts.h"
 #include "platform/nodelist.h"
-#include "platform/printerobject.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,39 +24,16 @@
 #include <functional>
 #include <vector>
 
-namespace {
-
-double medianMs(int rounds, const std::function<void()> &op)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        op();
-        QCoreApplication::processEvents();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchrun::useOffscreen();
     QApplication app(argc, argv);
-    installFontSubstitutions();
-    const int rounds = argc > 1 ? atoi(argv[1]) : 15;
-    Printers::setFakePrinters({}, -1);
-    Boxes::setRecording(true);
+    const int rounds = benchrun::prepare(argc, argv, 15);
 
     QTemporaryDir dir;
     const plangenerator::Plan plan = plangenerator::makePlan(10000);
-    QString error;
-    writeDataFileBytes(dir.filePath(QStringLiteral("data.xml")),
-                       serializeDataFile(plangenerator::snapshotOf(plan)), &error);
+    if (!plangenerator::writePlan(dir.filePath(QStringLiteral("data.xml")), plan))
+        return 1;
 
     TMainForm form;
     form.setDataFolder(dir.path());
@@ -67,16 +42,17 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     HoursOverview *overview = form.PregledSati;
 
-    const double table = medianMs(rounds, [&]() { hoursTable(*form.Razredi, *form.Teme, 2008); });
-    const double years = medianMs(rounds, [&]() { schoolYearsWithTopics(*form.Razredi, *form.Teme); });
-    const double refresh = medianMs(rounds, [&]() {
+    const double table = benchrun::medianMs(rounds, [&]() { hoursTable(*form.Razredi, *form.Teme, 2008); });
+    const double years =
+        benchrun::medianMs(rounds, [&]() { schoolYearsWithTopics(*form.Razredi, *form.Teme); });
+    const double refresh = benchrun::medianMs(rounds, [&]() {
         overview->refresh();
         overview->repaint();
     });
     // The hours of the topic the grid shows, typed anew: the grid stores it,
     // the overview hears of it and redraws.
     int hours = 0;
-    const double edit = medianMs(rounds, [&]() {
+    const double edit = benchrun::medianMs(rounds, [&]() {
         form.TemaTreeNewText(form.TemaTree->nodeAt(9), 1, QString::number(++hours % 7 + 1));
         QCoreApplication::processEvents();
         overview->repaint();
@@ -85,13 +61,13 @@ int main(int argc, char *argv[])
     // What printing asks for before the print window shows: the texts of the
     // year, their pages laid out; then one page painted at screen size.
     int pageCount = 0;
-    const double pages = medianMs(rounds, [&]() {
+    const double pages = benchrun::medianMs(rounds, [&]() {
         HoursSheet sheet = overview->sheet();
         pageCount = HoursPages(std::move(sheet)).pageCount();
     });
     const HoursPages laidOut(overview->sheet());
     QImage image(1123, 794, QImage::Format_RGB32);
-    const double paint = medianMs(rounds, [&]() {
+    const double paint = benchrun::medianMs(rounds, [&]() {
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.scale(image.width() / 29700.0, image.height() / 21000.0);

@@ -4,6 +4,7 @@
 // dialogs as the user ticks and types.
 // Usage: bench_schoolyear [rounds]
 
+#include "benchrun.h"
 #include "data/datafile.h"
 #include "data/planimport.h"
 #include "data/schoolyear.h"
@@ -12,8 +13,6 @@
 #include "main/main.h"
 #include "plangenerator.h"
 #include "platform/boxes.h"
-#include "platform/fonts.h"
-#include "platform/printerobject.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,40 +54,13 @@ QList<ClassCarry> everyClass(const RazredList &razredi)
     return out;
 }
 
-// The offscreen platform says at every dialog what it cannot do.
-void quietPlatform(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtWarningMsg || !message.startsWith(QLatin1String("This plugin does not support")))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-double medianMs(int rounds, const std::function<void()> &prepare, const std::function<void()> &op)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        prepare();
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        op();
-        QCoreApplication::processEvents();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietPlatform);
+    benchrun::useOffscreen();
     QApplication app(argc, argv);
-    installFontSubstitutions();
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
-    Printers::setFakePrinters({}, -1);
-    Boxes::setRecording(true);
+    const int rounds = benchrun::prepare(argc, argv, 9);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.xml"));
@@ -102,7 +74,7 @@ int main(int argc, char *argv[])
     // The step over the records alone, on a fresh read each round.
     RazredList razredi;
     TemaList teme;
-    const double step = medianMs(
+    const double step = benchrun::medianMs(
         rounds,
         [&]() {
             DataFileContent content = parseDataFile(bytes);
@@ -119,7 +91,7 @@ int main(int argc, char *argv[])
     // selector and the topic list follow.
     std::unique_ptr<TMainForm> form;
     QTemporaryDir scratch; // where each round's window writes, so the next reads the same file
-    const double window = medianMs(
+    const double window = benchrun::medianMs(
         rounds,
         [&]() {
             if (form)
@@ -144,34 +116,34 @@ int main(int argc, char *argv[])
             readTeme.append(std::move(t));
     }
     std::unique_ptr<CarryOverDialog> carry;
-    const double carryOpen = medianMs(
+    const double carryOpen = benchrun::medianMs(
         rounds, [&]() { carry.reset(); },
         [&]() {
             carry = std::make_unique<CarryOverDialog>(readRazredi, readTeme, nullptr);
             carry->show();
         });
     int row = 0;
-    const double carryTick = medianMs(
+    const double carryTick = benchrun::medianMs(
         rounds, [&]() { carry->Classes->setCurrentItem(carry->Classes->topLevelItem(row++ % kClasses)); },
         [&]() {
             QTreeWidgetItem *item = carry->Classes->currentItem();
             item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
         });
-    const double carryKey = medianMs(
+    const double carryKey = benchrun::medianMs(
         rounds, []() {}, [&]() { carry->Target->lineEdit()->insert(QStringLiteral("x")); });
     carry.reset();
 
     // Taking topics from a file of that size: reading it and opening the
     // dialog, then ticking a class of 1,000 topics.
     std::unique_ptr<ImportDialog> import;
-    const double importOpen = medianMs(
+    const double importOpen = benchrun::medianMs(
         rounds, [&]() { import.reset(); },
         [&]() {
             PlanFileRead read = readPlanFile(path);
             import = std::make_unique<ImportDialog>(path, std::move(read.content), readRazredi, nullptr);
             import->show();
         });
-    const double importTick = medianMs(
+    const double importTick = benchrun::medianMs(
         rounds, [&]() { import->Topics->setCurrentItem(import->Topics->topLevelItem(row++ % kClasses)); },
         [&]() {
             QTreeWidgetItem *item = import->Topics->currentItem();

@@ -2,12 +2,11 @@
 // followed by the event processing that brings the window up to date.
 // Usage: bench_topics [rounds]
 
+#include "benchrun.h"
 #include "data/win1250.h"
 #include "main/main.h"
 #include "platform/boxes.h"
-#include "platform/fonts.h"
 #include "platform/nodelist.h"
-#include "platform/printerobject.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,32 +46,13 @@ QByteArray generate(int classes, int topics)
     return out;
 }
 
-double medianMs(int rounds, const std::function<void()> &prepare, const std::function<void()> &op)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        prepare();
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        op();
-        QCoreApplication::processEvents();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchrun::useOffscreen();
     QApplication app(argc, argv);
-    installFontSubstitutions();
-    const int rounds = argc > 1 ? atoi(argv[1]) : 15;
-    Printers::setFakePrinters({}, -1);
-    Boxes::setRecording(true);
+    const int rounds = benchrun::prepare(argc, argv, 15);
 
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("data.xml")));
@@ -91,33 +71,33 @@ int main(int argc, char *argv[])
             list->setSelected(n, false);
     };
     int cls = 0;
-    const double pick = medianMs(
+    const double pick = benchrun::medianMs(
         rounds, [&]() { form.RazrediFilter->setCurrentIndex(cls = (cls + 1) % 10); },
         [&]() { form.RazrediFilterSelect(); });
-    const double add = medianMs(
+    const double add = benchrun::medianMs(
         rounds, []() {}, [&]() { form.BitBtn4Click(); });
-    const double del = medianMs(
+    const double del = benchrun::medianMs(
         rounds,
         [&]() {
             list->setFocusedNode(list->nodeAt(list->rootNodeCount() / 2));
             Boxes::setNextAnswer(true);
         },
         [&]() { form.BitBtn5Click(); });
-    const double up = medianMs(
+    const double up = benchrun::medianMs(
         rounds,
         [&]() {
             clearSelection();
             list->setSelected(list->nodeAt(list->rootNodeCount() / 2), true);
         },
         [&]() { form.BitBtn8Click(); });
-    const double down = medianMs(
+    const double down = benchrun::medianMs(
         rounds,
         [&]() {
             clearSelection();
             list->setSelected(list->nodeAt(list->rootNodeCount() / 2), true);
         },
         [&]() { form.BitBtn9Click(); });
-    const double copy = medianMs(
+    const double copy = benchrun::medianMs(
         std::min(rounds, 5),
         [&]() {
             clearSelection();

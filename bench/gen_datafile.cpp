@@ -16,11 +16,5 @@ int main(int argc, char **argv)
         return 2;
     }
     const plangenerator::Plan plan = plangenerator::makePlan(topics);
-    QString error;
-    if (!writeDataFileBytes(QString::fromLocal8Bit(argv[2]),
-                            serializeDataFile(plangenerator::snapshotOf(plan)), &error)) {
-        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
-        return 1;
-    }
-    return 0;
+    return plangenerator::writePlan(QString::fromLocal8Bit(argv[2]), plan) ? 0 : 1;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "data/datafile.h"
+#include "data/datafiledisk.h"
 #include "data/win1250.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <cstdio>
 
 // Plans as a teacher would keep them: a handful of classes, topics spread
 // over them, Croatian text in Windows-1250 and lists of several lines.
@@ -116,6 +119,16 @@ inline DataFileSnapshot snapshotOf(const Plan &plan)
     entries.ucitelj = cp(QStringLiteral("Ana Kovačić"));
     entries.podnaslov = cp(QStringLiteral("OŠ Ivana Gorana Kovačića, Zagreb"));
     return planSnapshot(plan.razredi, plan.teme, entries);
+}
+
+// Writes the plan as the program would; says why on stderr if it could not.
+inline bool writePlan(const QString &path, const Plan &plan)
+{
+    QString error;
+    if (writeDataFileBytes(path, serializeDataFile(snapshotOf(plan)), &error))
+        return true;
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return false;
 }
 
 } // namespace plangenerator
