@@ -79,22 +79,6 @@ private:
     Seen &m_seen;
 };
 
-// A list's rows: [selected], * focused.
-QString rows(NodeList *list)
-{
-    QStringList out;
-    for (int i = 0; i < list->rootNodeCount(); ++i) {
-        const Node node = list->nodeAt(i);
-        QString row = list->model()->index(i, list->mainColumn()).data().toString();
-        if (list->isSelected(node))
-            row = u'[' + row + u']';
-        if (list->focusedNode() == node)
-            row += u'*';
-        out << row;
-    }
-    return out.join(u'|');
-}
-
 // Everything the test can see of the window, one "name=value" a line.
 QStringList observe(TMainForm *form, const Seen &seen)
 {
@@ -110,10 +94,10 @@ QStringList observe(TMainForm *form, const Seen &seen)
     NodeList *grid = form->TemaTree;
     return {
         "classes=" + classes.join(u'|'),
-        "class list=" + rows(form->RazrediTree),
+        "class list=" + markedRows(form->RazrediTree),
         "selector=" + selector.join(u'|'),
         "topics=" + topics.join(u'|'),
-        "topic list=" + rows(form->TemeTree),
+        "topic list=" + markedRows(form->TemeTree),
         "grid=" + (grid->rootNodeCount() > 2 ? grid->model()->index(2, 1).data().toString() : QString()),
         "printer=" + Printers::currentName(),
         "opened=" + seen.opened.join(u'|'),

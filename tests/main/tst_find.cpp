@@ -49,29 +49,6 @@ void clickResult(FindBox *box, int row)
                       view->visualRect(view->model()->index(row, 0)).center());
 }
 
-// The topic list as a click leaves it: "[title]*" for the selected and
-// focused row.
-QString shown(TMainForm *form)
-{
-    QStringList rows;
-    NodeList *list = form->TemeTree;
-    for (Node row = list->firstNode(); row; row = list->nextNode(row)) {
-        QString text = list->model()->index(list->indexOf(row), 0).data().toString();
-        if (list->isSelected(row))
-            text = u'[' + text + u']';
-        if (list->focusedNode() == row)
-            text += u'*';
-        rows << text;
-    }
-    return form->RazrediFilter->currentText() + u':' + rows.join(u'|');
-}
-
-tema *gridTopic(TMainForm *form)
-{
-    NodeData *data = form->TemaTree->nodeData(form->TemaTree->firstNode());
-    return data ? static_cast<tema *>(data->Item) : nullptr;
-}
-
 TMainForm *startOnClassesTab(MainFixture &fixture)
 {
     fixture.writeData(kPlans);
@@ -112,7 +89,7 @@ void TestFind::choosingWithTheMouse()
     QCOMPARE(form->Trazi->resultsLabel()->text(), QStringLiteral("Pronađeno: 3"));
 
     clickResult(form->Trazi, 1);
-    QCOMPARE(shown(form), QStringLiteral("6.b:[Čišćenje]*|Voda"));
+    QCOMPARE(shownTopics(form), QStringLiteral("6.b:[Čišćenje]*|Voda"));
     QCOMPARE(gridTopic(form), form->Teme->at(1));
     QVERIFY(!form->Trazi->resultsShown());
     QVERIFY(form->TemeTree->hasFocus());
@@ -137,7 +114,7 @@ void TestFind::choosingWithTheKeyboard()
     QTest::keyClick(form->Trazi, Qt::Key_Up);
     QTest::keyClick(form->Trazi, Qt::Key_Up);
     QTest::keyClick(form->Trazi, Qt::Key_Return);
-    QCOMPARE(shown(form), QStringLiteral("5.a:Jesen|[Pranje i čišćenje]*"));
+    QCOMPARE(shownTopics(form), QStringLiteral("5.a:Jesen|[Pranje i čišćenje]*"));
     QCOMPARE(gridTopic(form), form->Teme->at(2));
     QVERIFY(form->TemeTree->hasFocus());
 
@@ -153,7 +130,7 @@ void TestFind::escapeClosesTheSearch()
     TMainForm *form = startOnClassesTab(fixture);
     form->PageControl1->setCurrentWidget(form->TabSheet1);
     form->RazrediFilter->setFocus();
-    const QString before = shown(form);
+    const QString before = shownTopics(form);
     QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(form->Trazi, QStringLiteral("voda"));
     QCOMPARE(results(form->Trazi), QStringList({"Voda, 6.b · rujan 2008."}));
@@ -161,14 +138,14 @@ void TestFind::escapeClosesTheSearch()
     QVERIFY(!form->Trazi->resultsShown());
     QVERIFY(form->Trazi->text().isEmpty());
     QVERIFY(form->RazrediFilter->hasFocus());
-    QCOMPARE(shown(form), before);
+    QCOMPARE(shownTopics(form), before);
 
     // A text found nowhere says so.
     QTest::mouseClick(form->Trazi, Qt::LeftButton);
     QTest::keyClicks(form->Trazi, QStringLiteral("zima"));
     QCOMPARE(form->Trazi->resultsLabel()->text(), QStringLiteral("Nijedna tema ne sadrži taj tekst."));
     QTest::keyClick(form->Trazi, Qt::Key_Return);
-    QCOMPARE(shown(form), before);
+    QCOMPARE(shownTopics(form), before);
 }
 
 void TestFind::aTopicOfNoClassIsFoundButNotShown()
@@ -176,7 +153,7 @@ void TestFind::aTopicOfNoClassIsFoundButNotShown()
     MainFixture fixture;
     TMainForm *form = startOnClassesTab(fixture);
     form->PageControl1->setCurrentWidget(form->TabSheet1);
-    const QString before = shown(form);
+    const QString before = shownTopics(form);
     tema *grid = gridTopic(form);
     QTest::mouseClick(form->Trazi, Qt::LeftButton);
     QTest::keyClicks(form->Trazi, QStringLiteral("dvori"));
@@ -187,7 +164,7 @@ void TestFind::aTopicOfNoClassIsFoundButNotShown()
              QStringLiteral("Tema „Čišćenje dvorišta” pripada razredu „9.z”, kojeg nema u popisu "
                             "razreda. Dodajte razred tog imena na kartici „Razredi i predmeti” "
                             "i tema će se ponovno vidjeti u njegovom popisu tema."));
-    QCOMPARE(shown(form), before);
+    QCOMPARE(shownTopics(form), before);
     QCOMPARE(gridTopic(form), grid);
 }
 

@@ -81,28 +81,6 @@ void clickCell(HoursOverview *overview, int row, int column)
                       view->visualRect(view->model()->index(row, column)).center());
 }
 
-// The topic list: "[title]*" for a selected and focused row.
-QString shown(TMainForm *form)
-{
-    QStringList rows;
-    NodeList *list = form->TemeTree;
-    for (Node node = list->firstNode(); node; node = list->nextNode(node)) {
-        QString text = list->model()->index(list->indexOf(node), 0).data().toString();
-        if (list->isSelected(node))
-            text = u'[' + text + u']';
-        if (list->focusedNode() == node)
-            text += u'*';
-        rows << text;
-    }
-    return form->RazrediFilter->currentText() + u':' + rows.join(u'|');
-}
-
-tema *gridTopic(TMainForm *form)
-{
-    NodeData *data = form->TemaTree->nodeData(form->TemaTree->firstNode());
-    return data ? static_cast<tema *>(data->Item) : nullptr;
-}
-
 HoursOverview *openOverview(MainFixture &fixture)
 {
     fixture.writeData(kPlans);
@@ -177,13 +155,13 @@ void TestHoursOverview::clickOnACellShowsItsTopics()
 
     clickCell(overview, 1, HoursModel::FirstMonthColumn + 1); // 6.b, listopad
     QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
-    QCOMPARE(shown(form), QStringLiteral("6.b:[Voda]*|[Zrak]"));
+    QCOMPARE(shownTopics(form), QStringLiteral("6.b:[Voda]*|[Zrak]"));
     QCOMPARE(gridTopic(form), form->Teme->at(1));
     QVERIFY(overview->isVisible());
 
     // A month without topics shows the class as picking it would.
     clickCell(overview, 0, HoursModel::FirstMonthColumn + 2); // 5.a, studeni
-    QCOMPARE(shown(form), QStringLiteral("5.a:Jesen|Zima|Prije|Krivo*"));
+    QCOMPARE(shownTopics(form), QStringLiteral("5.a:Jesen|Zima|Prije|Krivo*"));
 }
 
 void TestHoursOverview::enterOnATotalShowsTheYearsTopics()
@@ -198,7 +176,7 @@ void TestHoursOverview::enterOnATotalShowsTheYearsTopics()
     QTest::keyClick(view, Qt::Key_End); // the total of 5.a
     QCOMPARE(view->currentIndex().column(), int(HoursModel::TotalColumn));
     QTest::keyClick(view, Qt::Key_Return);
-    QCOMPARE(shown(form), QStringLiteral("5.a:[Jesen]*|[Zima]|Prije|Krivo"));
+    QCOMPARE(shownTopics(form), QStringLiteral("5.a:[Jesen]*|[Zima]|Prije|Krivo"));
     // The keyboard goes on in the topic list of the main window.
     QTRY_VERIFY(form->TemeTree->hasFocus());
 }

@@ -45,12 +45,6 @@ QAction *entry(QMenu *menu, int index)
     return menu->actions().at(index);
 }
 
-tema *gridTopic(TMainForm *form)
-{
-    NodeData *data = form->TemaTree->nodeData(form->TemaTree->firstNode());
-    return data ? static_cast<tema *>(data->Item) : nullptr;
-}
-
 } // namespace
 
 class TestTopicsTab : public QObject

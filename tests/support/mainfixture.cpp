@@ -6,6 +6,7 @@
 #include "platform/printerobject.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -82,4 +83,29 @@ QStringList rowTexts(NodeList *list, int column)
 int rowOf(NodeList *list, Node node)
 {
     return list->indexOf(node);
+}
+
+QString markedRows(NodeList *list)
+{
+    QStringList rows;
+    for (Node node = list->firstNode(); node; node = list->nextNode(node)) {
+        QString text = list->model()->index(list->indexOf(node), list->mainColumn()).data().toString();
+        if (list->isSelected(node))
+            text = u'[' + text + u']';
+        if (list->focusedNode() == node)
+            text += u'*';
+        rows << text;
+    }
+    return rows.join(u'|');
+}
+
+QString shownTopics(TMainForm *form)
+{
+    return form->RazrediFilter->currentText() + u':' + markedRows(form->TemeTree);
+}
+
+tema *gridTopic(TMainForm *form)
+{
+    NodeData *data = form->TemaTree->nodeData(form->TemaTree->firstNode());
+    return data ? static_cast<tema *>(data->Item) : nullptr;
 }

@@ -10,6 +10,7 @@
 
 class Node;
 class NodeList;
+struct tema;
 
 // A real main window in a temporary data folder, with fake printers and
 // recorded message boxes, as a test drives it.
@@ -45,3 +46,11 @@ private:
 // Row helpers for list assertions.
 QStringList rowTexts(NodeList *list, int column = 0);
 int rowOf(NodeList *list, Node node);
+// A list's rows, "|" between them: "[text]" when selected, "text*" when
+// focused.
+QString markedRows(NodeList *list);
+// The topics tab as the teacher sees it: the chosen class, ":", the topic
+// list's marked rows.
+QString shownTopics(TMainForm *form);
+// The topic the property grid shows, if any.
+tema *gridTopic(TMainForm *form);
