@@ -51,14 +51,20 @@ void TMainForm::ReadDataFile(const QString &path)
     } catch (...) {
         reason = QStringLiteral("neočekivana pogreška.");
     }
+    dropPlan();
+    RazrediFilter->clear(); // it may already list classes of the file
+    readFailed(readFailureMessage(path, reason));
+}
+
+void TMainForm::dropPlan()
+{
+    // The lists first: their rows point into the records.
     TemaTree->clear();
     TemeTree->clear();
     m_gridTopic = nullptr;
     Predmeti->clear();
     Teme->clear();
     Razredi->clear();
-    RazrediFilter->clear(); // it may already list classes of the file
-    readFailed(readFailureMessage(path, reason));
 }
 
 void TMainForm::readFailed(const QString &message)
@@ -75,12 +81,7 @@ void TMainForm::readAndShowDataFile(const QString &path)
     if (!file.exists)
         return;
 
-    TemaTree->clear();
-    TemeTree->clear();
-    m_gridTopic = nullptr;
-    Predmeti->clear();
-    Teme->clear();
-    Razredi->clear();
+    dropPlan();
 
     if (!file.ok) {
         readFailed(file.error);

@@ -218,6 +218,8 @@ private:
     void fillPrinterList();
     void readAndShowDataFile(const QString &path);
     void readFailed(const QString &message);
+    // Empties the records and the lists that show them.
+    void dropPlan();
     tema *topicOf(Node node) const;
     void forgetTopic(const tema *topic);
     void moveTopic(bool up);

@@ -1,5 +1,6 @@
 #include "hourspage.h"
 
+#include "planlayout.h"
 #include "planpage.h"
 #include "platform/pagecanvas.h"
 
@@ -14,20 +15,20 @@ namespace {
 
 constexpr int mm(qreal millimetres)
 {
-    return int(millimetres * 100);
+    return int(millimetres * PlanLayout::UnitsPerMm);
 }
 
-// A4 landscape.
-constexpr int PageWidth = mm(297);
-constexpr int PageHeight = mm(210);
+// A4 landscape: the plan page's sheet turned.
+constexpr int PageWidth = PlanLayout::PageHeight;
+constexpr int PageHeight = PlanLayout::PageWidth;
 
-// The header and the footer stand where they stand on the plan pages: the
-// sheet less 20 mm left and right, 10 mm at the top and 20 mm at the bottom.
-constexpr int Left = mm(20);
-constexpr int Right = PageWidth - mm(20);
-constexpr int HeaderTop = mm(10);
-constexpr int SubtitleGap = mm(1);
-constexpr int FooterBottom = PageHeight - mm(20);
+// The header and the footer keep the plan page's margins.
+constexpr int Left = PlanLayout::HeaderLeft;
+constexpr int Right = PageWidth - (PlanLayout::PageWidth - PlanLayout::HeaderRight);
+constexpr int HeaderTop = PlanLayout::HeaderTop;
+constexpr int SubtitleGap = PlanLayout::SubtitleGap;
+constexpr int FooterBottom = PageHeight - (PlanLayout::PageHeight - PlanLayout::FooterBottom);
+static_assert(Left == mm(20) && Right == mm(277) && FooterBottom == mm(190));
 
 constexpr int HeadingTop = mm(24);
 constexpr int TableTop = mm(34);

@@ -300,28 +300,9 @@ void TPrintForm::RunDocumentPages()
     const std::shared_ptr<const PrintDocument> document = m_document;
     if (!PP1->directPrint())
         PP1->setPagePainter([document](QPainter &page, int index) { document->paintPage(page, index); });
-    if (!BeginPlanDocument()) {
-        if (!PP1->errorString().isEmpty())
-            Boxes::error(dialogParent(), PP1->errorString());
+    if (!BeginRun())
         return;
-    }
-    const bool printing = PP1->state() == PrintPreview::State::Printing;
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    for (int i = 0; i < document->pageCount(); ++i) {
-        if (i > 0 && !PP1->newPage())
-            break;
-        if (QPainter *canvas = PP1->canvas())
-            document->paintPage(*canvas, i);
-        if (printing && (i == 0 || sinceEvents.elapsed() >= kEventInterval)) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
-    }
-    if (PP1->state() != PrintPreview::State::Ready)
-        PP1->endDoc();
-    if (!PP1->errorString().isEmpty())
-        Boxes::error(dialogParent(), PP1->errorString());
+    DrawRun(document->pageCount(), [&](QPainter &canvas, int i) { document->paintPage(canvas, i); });
 }
 
 void TPrintForm::RunPages()
@@ -347,24 +328,37 @@ void TPrintForm::RunPages()
             painter->paint(page, topics->at(size_t(index)));
         });
 
-    if (!BeginPlanDocument()) {
-        if (!PP1->errorString().isEmpty())
-            Boxes::error(dialogParent(), PP1->errorString());
+    if (!BeginRun())
         return;
-    }
-    const bool printing = PP1->state() == PrintPreview::State::Printing;
     // The pages of a print run are drawn at once; their own text is laid out
     // meanwhile on another thread.
     std::unique_ptr<PlanTextShaper> shaper;
-    if (printing)
+    if (PP1->state() == PrintPreview::State::Printing)
         shaper = std::make_unique<PlanTextShaper>(topics);
+    DrawRun(int(topics->size()), [&](QPainter &canvas, int i) {
+        painter->paint(canvas, (*topics)[size_t(i)], shaper ? shaper->next().get() : nullptr);
+    });
+}
+
+bool TPrintForm::BeginRun()
+{
+    if (BeginPlanDocument())
+        return true;
+    if (!PP1->errorString().isEmpty())
+        Boxes::error(dialogParent(), PP1->errorString());
+    return false;
+}
+
+void TPrintForm::DrawRun(int pageCount, const std::function<void(QPainter &, int)> &paint)
+{
+    const bool printing = PP1->state() == PrintPreview::State::Printing;
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    for (size_t i = 0; i < topics->size(); ++i) {
+    for (int i = 0; i < pageCount; ++i) {
         if (i > 0 && !PP1->newPage())
             break;
         if (QPainter *canvas = PP1->canvas())
-            painter->paint(*canvas, (*topics)[i], shaper ? shaper->next().get() : nullptr);
+            paint(*canvas, i);
         // While a job spools the window stays alive: it takes events after
         // the first page and then every few hundredths of a second, which
         // is as responsive as after every page and much cheaper. A second

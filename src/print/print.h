@@ -92,6 +92,11 @@ private:
     bool BeginPlanDocument();
     // The run of the document's pages, for preview, print and PDF alike.
     void RunDocumentPages();
+    // BeginPlanDocument, with a box for its error; false when nothing began.
+    bool BeginRun();
+    // Draws the run's pages (paint draws page i), then ends the document
+    // and shows its error, if any.
+    void DrawRun(int pageCount, const std::function<void(QPainter &, int)> &paint);
     bool hasPages() const;
     // What every page shows besides its topic, read from the main window.
     PlanPageTexts pageTexts() const;
