@@ -88,6 +88,20 @@ shot() {
   echo "$file"
 }
 
+# Waits until the dialog's PDF (a name in Documents matching $1) is whole,
+# then keeps its first page as $2.
+page_picture() {
+  local pdf=
+  for _ in $(seq 100); do
+    pdf=$(find "$HOME/Documents" -name "$1" | head -n 1)
+    [ -n "$pdf" ] && [ -s "$pdf" ] && pdfinfo "$pdf" > /dev/null 2>&1 && break
+    sleep 0.1
+  done
+  pdftoppm -png -r 50 -f 1 -l 1 -singlefile "$pdf" "$work/page"
+  convert "$work/page.png" -strip +dither -colors 64 "$2"
+  echo "$2"
+}
+
 "$work/zorvan" &
 pid=$!
 main=$(window "Zorvan nastave")
@@ -107,14 +121,7 @@ keys "$print" alt+s
 dialog=$(window "Spremi PDF")
 keys "$dialog" Return
 gone "Spremi PDF"
-pdf="$HOME/Documents/Mjesečni planovi.pdf"
-for _ in $(seq 100); do
-  [ -s "$pdf" ] && pdfinfo "$pdf" > /dev/null 2>&1 && break
-  sleep 0.1
-done
-pdftoppm -png -r 50 -f 1 -l 1 -singlefile "$pdf" "$work/page"
-convert "$work/page.png" -strip +dither -colors 64 "$out/plan-page.png"
-echo "$out/plan-page.png"
+page_picture 'Mjesečni planovi.pdf' "$out/plan-page.png"
 
 # Escape goes back; Alt+S opens the hours overview.
 keys "$print" Escape
@@ -130,15 +137,7 @@ keys "$print" alt+s
 dialog=$(window "Spremi PDF")
 keys "$dialog" Return
 gone "Spremi PDF"
-pdf=
-for _ in $(seq 100); do
-  pdf=$(find "$HOME/Documents" -name 'Pregled sati *.pdf' | head -n 1)
-  [ -n "$pdf" ] && [ -s "$pdf" ] && pdfinfo "$pdf" > /dev/null 2>&1 && break
-  sleep 0.1
-done
-pdftoppm -png -r 50 -f 1 -l 1 -singlefile "$pdf" "$work/hours"
-convert "$work/hours.png" -strip +dither -colors 64 "$out/hours-page.png"
-echo "$out/hours-page.png"
+page_picture 'Pregled sati *.pdf' "$out/hours-page.png"
 keys "$print" Escape
 gone "Ispis na pisa"
 keys "$hours" Escape
