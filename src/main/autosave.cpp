@@ -4,8 +4,8 @@
 #include "data/datafiledisk.h"
 #include "data/recordcopy.h"
 #include "main.h"
-#include "platform/boxes.h"
 
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 
@@ -73,8 +73,9 @@ void AutoSave::save()
 {
     if (m_finished || !m_form->mayWriteDataFile())
         return;
-    if (m_writer) {
-        // Its time has come: saved as soon as the write under way has ended.
+    if (m_writer || m_reporting) {
+        // Its time has come: saved as soon as the write under way has ended
+        // and its result has been told.
         m_saveWhenWritten = true;
         return;
     }
@@ -102,18 +103,15 @@ void AutoSave::writerDone()
     m_writer->wait();
     delete m_writer;
     m_writer = nullptr;
-    const DataFileCopy *copy = m_copy.get();
-    if (copy->ok) {
-        m_failureShown = false;
-    } else if (!m_failureShown) {
-        // Once, not at every change: the next change tries again, silently,
-        // until a save succeeds.
-        m_failureShown = true;
-        Boxes::error(m_form,
-                     copy->error + QStringLiteral("\n\nIzmjene su sačuvane u programu. Spremanje će se "
-                                                  "ponoviti pri sljedećoj izmjeni i pri izlasku."));
+    // Taken while no thread can touch the copy.
+    const bool ok = m_copy->ok;
+    m_lastError = ok ? QString() : m_copy->error;
+    {
+        // The window shows the result without a box, but whatever a listener
+        // does, the next write waits until it has returned.
+        const QScopedValueRollback reporting(m_reporting, true);
+        emit writeEnded(ok);
     }
-    emit writeEnded(copy->ok);
     if (m_saveWhenWritten) {
         m_saveWhenWritten = false;
         save();

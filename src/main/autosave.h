@@ -17,8 +17,9 @@ struct DataFileCopy;
 // through the same code: copies of the records are brought up to date on
 // the window's thread (only what changed is copied) and written on a thread
 // of their own, so typing never waits for the disk. A save that fails is
-// reported once and tried again at the next change; a file that could not
-// be read at start is never written.
+// tried again at the next change; the window shows why meanwhile, without
+// interrupting (lastError()). A file that could not be read at start is
+// never written.
 class AutoSave : public QObject
 {
     Q_OBJECT
@@ -40,9 +41,12 @@ public:
 
     // A change waits to be saved, or a write is under way.
     bool isPending() const;
+    // Why the last save failed; empty once one has succeeded.
+    QString lastError() const { return m_lastError; }
 
 signals:
-    // A write was started, and one ended (well or not).
+    // A write was started, and one ended (well or not: lastError() says).
+    // No write starts while a listener of writeEnded runs.
     void writeStarted();
     void writeEnded(bool ok);
 
@@ -56,7 +60,8 @@ private:
     QTimer *m_latest;
     QThread *m_writer = nullptr;
     std::unique_ptr<DataFileCopy> m_copy;
+    QString m_lastError;
     bool m_saveWhenWritten = false;
-    bool m_failureShown = false;
+    bool m_reporting = false;
     bool m_finished = false;
 };

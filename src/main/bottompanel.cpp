@@ -2,6 +2,7 @@
 
 #include "platform/anchors.h"
 #include "platform/controls.h"
+#include "platform/messagebar.h"
 #include "platform/publisher.h"
 #include "platform/urlopener.h"
 
@@ -54,6 +55,9 @@ void TMainForm::buildBottomPanel()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == SaveBar && (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+                               event->type() == QEvent::LayoutRequest))
+        fitMessageBar();
     if (watched == Image1 || watched == Label1) {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {

@@ -22,6 +22,7 @@ class QPushButton;
 class QTabWidget;
 class FindBox;
 class HoursOverview;
+class MessageBar;
 struct FoundTopic;
 class PlanWatch;
 class Node;
@@ -199,6 +200,9 @@ public:
     QPushButton *PregledSatiButton = nullptr;
     HoursOverview *PregledSati = nullptr;
 
+    // Above the tabs: what became of saving, told without interrupting.
+    MessageBar *SaveBar = nullptr;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -215,6 +219,10 @@ private:
     void buildHoursOverview();
     PlanWatch *planWatch();
     void buildUndoControls();
+    // The window grows by the bar's height while it shows, so the tabs keep
+    // their designed size.
+    void fitMessageBar();
+    void showSaveResult(bool ok);
     void fillPrinterList();
     void readAndShowDataFile(const QString &path);
     void readFailed(const QString &message);
@@ -228,6 +236,7 @@ private:
 
     TPrintForm *m_printForm = nullptr;
     DataLocation m_location;
+    QSize m_designMinimum;
     bool m_shown = false;
     bool m_dataLoaded = false; // the read ran to its end (well or not)
     bool m_starting = false;

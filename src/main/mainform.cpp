@@ -4,6 +4,7 @@
 #include "planhistory.h"
 #include "platform/closesignals.h"
 #include "platform/controls.h"
+#include "platform/messagebar.h"
 #include "platform/nodelist.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     move(373, 191);
     // The controls sit at their designed places; any smaller and they overlap.
     setMinimumSize(size());
+    m_designMinimum = minimumSize();
     m_location = programDataLocation();
     buildFrame();
     buildUndoControls();
@@ -43,6 +45,11 @@ void TMainForm::buildFrame()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4); // the border width
     layout->setSpacing(0);
+
+    SaveBar = new MessageBar(this);
+    Controls::name(SaveBar, "SaveBar", QString());
+    SaveBar->installEventFilter(this);
+    layout->addWidget(SaveBar);
 
     PageControl1 = new QTabWidget(this);
     Controls::name(PageControl1, "PageControl1", QString());
@@ -118,6 +125,14 @@ void TMainForm::FormDestroy()
     Teme.reset();
     Razredi.reset();
     Predmeti.reset();
+}
+
+void TMainForm::fitMessageBar()
+{
+    const int bar = SaveBar->isVisibleTo(this) ? SaveBar->heightForWidth(width() - 8) : 0;
+    setMinimumHeight(m_designMinimum.height() + qMax(0, bar));
+    if (height() < minimumHeight())
+        resize(width(), minimumHeight());
 }
 
 void TMainForm::setPrintForm(TPrintForm *printForm)

@@ -1,16 +1,19 @@
 // Saving as you go: a change reaches data.xml without the program ending,
-// a folder that cannot be written is reported once and loses nothing, a
-// file that could not be read stays untouched, and a program killed in the
-// middle of a large save leaves a whole file behind.
+// a folder that cannot be written is told in a bar that leaves an open
+// editor alone and loses nothing, a file that could not be read stays
+// untouched, and a program killed in the middle of a large save leaves a
+// whole file behind.
 
 #include "data/datafile.h"
 #include "main/autosave.h"
 #include "main/main.h"
 #include "platform/boxes.h"
+#include "platform/messagebar.h"
 #include "platform/nodelist.h"
 #include "platform/printerobject.h"
 #include "support/mainfixture.h"
 #include "support/planfile.h"
+#include "support/readonlyfolder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -46,30 +50,6 @@ QByteArray classEntry(const QByteArray &name)
 {
     return "<RAZRED><NAZIV>" + name + "</NAZIV></RAZRED>\r\n";
 }
-
-// The folder cannot be written by this process: its mode says so, and root,
-// who writes anyway, becomes nobody meanwhile (for every thread).
-class ReadOnlyFolder
-{
-public:
-    explicit ReadOnlyFolder(const QString &folder) : m_folder(folder)
-    {
-        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-        if (::geteuid() == 0 && ::seteuid(65534) == 0)
-            m_wasRoot = true;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (m_wasRoot && ::seteuid(0) != 0)
-            qFatal("cannot become root again");
-        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-private:
-    QString m_folder;
-    bool m_wasRoot = false;
-};
 
 // A plan of `topics` topics, several megabytes when large.
 QByteArray largePlan(int topics)
@@ -108,7 +88,8 @@ class TestAutoSave : public QObject
     Q_OBJECT
 private slots:
     void aChangeReachesTheFileAsTheExitSaveWritesIt();
-    void aFolderThatCannotBeWrittenIsReportedOnce();
+    void aFolderThatCannotBeWrittenIsReportedInTheBar();
+    void noWriteStartsWhileAResultIsTold();
     void aFileThatCouldNotBeReadIsNeverWritten();
     void killedWhileSavingLeavesAWholeFile();
 };
@@ -145,39 +126,88 @@ void TestAutoSave::aChangeReachesTheFileAsTheExitSaveWritesIt()
     QVERIFY(Boxes::takeShown().isEmpty());
 }
 
-void TestAutoSave::aFolderThatCannotBeWrittenIsReportedOnce()
+void TestAutoSave::aFolderThatCannotBeWrittenIsReportedInTheBar()
 {
+    // The save fails while she types in the property grid: the editor stays
+    // open with her typing and keeps the focus, the bar says why and where
+    // the plan is, and no box is shown, then or at the next failure.
     MainFixture fixture;
     const QByteArray original = planFile({"5.a"}, {{"5.a", "Biljke"}});
     fixture.writeData(original);
     TMainForm *form = fixture.start();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
     QSignalSpy ended(autoSaveOf(form), &AutoSave::writeEnded);
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    NodeList *grid = form->TemaTree;
     {
         ReadOnlyFolder readOnly(fixture.folder());
-        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(form->BitBtn4, Qt::LeftButton);
+        QVERIFY(grid->editNode(grid->nodeAt(2), 1)); // the title
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && grid->isAncestorOf(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("Oblaci"));
         QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(ended.at(0).at(0).toBool(), false);
-        QList<Boxes::Shown> shown = Boxes::takeShown();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().kind, Boxes::Shown::Error);
-        QVERIFY(shown.first().text.contains(fixture.dataPath()));
+        QVERIFY(grid->isEditing());
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QVERIFY(form->SaveBar->isVisible());
+        QCOMPARE(form->SaveBar->kind(), MessageBar::Kind::Error);
+        QVERIFY2(form->SaveBar->text().contains(QDir::toNativeSeparators(fixture.dataPath())),
+                 qPrintable(form->SaveBar->text()));
+        QTest::keyClicks(editor, QStringLiteral(" i snijeg"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(!grid->isEditing());
 
-        // Tried again at the next change, without a second message.
-        QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+        // The stored title is a change: tried again, the bar stays, no box.
         QTRY_COMPARE(ended.size(), 2);
         QCOMPARE(ended.at(1).at(0).toBool(), false);
+        QVERIFY(form->SaveBar->isVisible());
         QVERIFY(Boxes::takeShown().isEmpty());
         QCOMPARE(fixture.readData(), original);
     }
 
-    // Writable again: the next change saves everything.
+    // Writable again: the next change saves everything and the bar goes.
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
     QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
-    QTRY_COMPARE(fixture.readData(), fileNow(form));
-    QVERIFY(
-        fixture.readData().contains(classEntry("Razred2") + classEntry("Razred3") + classEntry("Razred4")));
-    QCOMPARE(ended.last().at(0).toBool(), true);
+    QTRY_VERIFY(ended.last().at(0).toBool());
+    QCOMPARE(fixture.readData(), fileNow(form));
+    QVERIFY(fixture.readData().contains("<NAZIV>Oblaci i snijeg</NAZIV>"));
+    QVERIFY(fixture.readData().contains(classEntry("Razred2")));
+    QVERIFY(!form->SaveBar->isVisible());
     QVERIFY(Boxes::takeShown().isEmpty());
+}
+
+void TestAutoSave::noWriteStartsWhileAResultIsTold()
+{
+    // Whatever the window does while it tells of a result, even running the
+    // event loop as a box would, a change made then is saved only after it.
+    MainFixture fixture;
+    fixture.writeData(planFile({"5.a"}, {}));
+    TMainForm *form = fixture.start();
+    AutoSave *saving = autoSaveOf(form);
+    const QList<QTimer *> timers = saving->findChildren<QTimer *>();
+    QVERIFY(!timers.isEmpty());
+    int startedWhileTelling = -1;
+    QSignalSpy started(saving, &AutoSave::writeStarted);
+    QObject::connect(
+        saving, &AutoSave::writeEnded, form,
+        [&]() {
+            if (startedWhileTelling >= 0)
+                return;
+            const qsizetype before = started.size();
+            form->BitBtn2Click(); // a change while the result is told
+            const bool quiet = QTest::qWaitFor([&timers]() {
+                return std::none_of(timers.begin(), timers.end(), [](QTimer *t) { return t->isActive(); });
+            });
+            startedWhileTelling = quiet ? int(started.size() - before) : -2;
+        },
+        Qt::DirectConnection);
+    form->BitBtn2Click();
+    QTRY_COMPARE(started.size(), 2);
+    QCOMPARE(startedWhileTelling, 0);
+    QTRY_VERIFY(!saving->isPending());
+    QCOMPARE(fixture.readData(), fileNow(form));
 }
 
 void TestAutoSave::aFileThatCouldNotBeReadIsNeverWritten()
