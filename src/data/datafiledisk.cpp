@@ -87,14 +87,76 @@ FileReadResult readDataFileBytes(const QString &path)
     return result;
 }
 
+QString writeFailureMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Datoteku „%1“ nije moguće spremiti: %2").arg(nativePath(path), reason);
+}
+
+QString systemWriteReason(int errorNumber, const QString &errorText)
+{
+    static const int known[] = {EACCES, EPERM,   EROFS,  ENOSPC,       EDQUOT, EFBIG,  EIO,
+                                ENOENT, ENOTDIR, EISDIR, ENAMETOOLONG, EMFILE, ENFILE, ENOMEM};
+    if (!errorText.isEmpty()) {
+        // Qt's text is the system's own for the number, which may have been
+        // overwritten since.
+        for (int candidate : known) {
+            if (errorText.contains(qt_error_string(candidate))) {
+                errorNumber = candidate;
+                break;
+            }
+        }
+    }
+    switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("nemate dopuštenje za pisanje u mapu u kojoj se nalazi.");
+    case EROFS:
+        return QStringLiteral("disk na kojem se nalazi može se samo čitati.");
+    case ENOSPC:
+        return QStringLiteral("na disku nema dovoljno slobodnog mjesta.");
+    case EDQUOT:
+        return QStringLiteral("potrošen je sav prostor na disku koji vam je dodijeljen.");
+    case EFBIG:
+        return QStringLiteral("bila bi veća nego što disk ili sustav dopušta.");
+    case EIO:
+        return QStringLiteral("uređaj na kojem se nalazi javlja pogrešku pri pisanju.");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("mapa u kojoj bi trebala biti ne postoji (je li disk izvađen?).");
+    case EISDIR:
+        return QStringLiteral("na tom je mjestu mapa, a ne datoteka.");
+    case ENAMETOOLONG:
+        return QStringLiteral("put do nje je predug.");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("otvoreno je previše datoteka.");
+    case ENOMEM:
+        return QStringLiteral("nema dovoljno memorije.");
+    default:
+        return QStringLiteral("sustav javlja pogrešku (%1).")
+            .arg(errorText.isEmpty() ? qt_error_string(errorNumber) : errorText);
+    }
+}
+
 bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // An existing file that may not be written is refused by QSaveFile too,
+    // but only after it has made up a message of its own.
+    const QByteArray native = QFile::encodeName(path);
+    struct stat existing = {};
+    if (::stat(native.constData(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        if (error)
+            *error = writeFailureMessage(path, QStringLiteral("datoteka je zaštićena od pisanja."));
+        return false;
+    }
     QSaveFile file(path);
+    errno = 0;
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
+    const int failure = errno;
     if (error)
-        *error = QStringLiteral("Datoteku „%1“ nije moguće spremiti: %2")
-                     .arg(nativePath(path), file.errorString());
+        *error = writeFailureMessage(path, systemWriteReason(failure, file.errorString()));
     file.cancelWriting();
     return false;
 }

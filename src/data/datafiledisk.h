@@ -25,3 +25,9 @@ QString systemReason(int errorNumber);
 
 // Replaces the file only once the new content is completely on disk.
 bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *error);
+// "The file ... cannot be saved: <reason>", naming the file.
+QString writeFailureMessage(const QString &path, const QString &reason);
+// Why a file could not be written, in the user's words: from the system's
+// error number where one is known (0 when not), else from the error text
+// Qt gave, which it builds from that number.
+QString systemWriteReason(int errorNumber, const QString &errorText = QString());

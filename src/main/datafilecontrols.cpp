@@ -2,6 +2,7 @@
 // written back. The disk itself is data/datafiledisk.h's.
 #include "main.h"
 
+#include "autosave.h"
 #include "data/datafile.h"
 #include "data/datafiledisk.h"
 #include "data/storabletext.h"
@@ -30,6 +31,8 @@ bool TMainForm::mayWriteDataFile() const
 
 void TMainForm::SaveDataFile()
 {
+    // A save as you go still under way must not land after this one.
+    m_autoSave->finish();
     if (!mayWriteDataFile())
         return;
     WriteDataFile(dataFilePath());
@@ -152,6 +155,11 @@ DataFileSnapshot TMainForm::dataFileSnapshot() const
 void TMainForm::WriteDataFile(const QString &path)
 {
     QString error;
-    if (!writeDataFileBytes(path, serializeDataFile(dataFileSnapshot()), &error))
-        Boxes::error(this, error);
+    if (writeDataFileBytes(path, serializeDataFile(dataFileSnapshot()), &error))
+        return;
+    // At the end of the session nobody is there to answer a box, and one
+    // left waiting would stall the logout; the previous file stays whole.
+    if (!m_shuttingDown)
+        Boxes::error(this, error + QStringLiteral(
+                                       "\n\nDatoteka je ostala onakva kakva je bila pri zadnjem spremanju."));
 }

@@ -241,6 +241,8 @@ private:
     bool m_dataLoaded = false; // the read ran to its end (well or not)
     bool m_starting = false;
     bool m_closeRequested = false; // by a signal during start-up
+    bool m_shuttingDown = false;   // by a signal or the end of the session
+    bool m_savedAtClose = false;
     bool m_readFailed = false;
     tema *m_gridTopic = nullptr; // the topic the property grid shows
     PlanWatch *m_planWatch = nullptr;

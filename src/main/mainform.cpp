@@ -112,9 +112,11 @@ void TMainForm::FormDestroy()
 {
     if (!Teme)
         return; // already released
-    // A save as you go still under way must not land after this one.
-    m_autoSave->finish();
-    SaveDataFile();
+    // Saved as the window closed, unless it went without closing.
+    if (!m_savedAtClose) {
+        m_shuttingDown = true; // no window left to ask in
+        SaveDataFile();
+    }
     // The rows refer to records that are about to go.
     TemaTree->clear();
     TemeTree->clear();
@@ -170,6 +172,8 @@ QString TMainForm::dataFilePath() const
 
 void TMainForm::closeForShutdown()
 {
+    // Nothing may wait for an answer from here on: the session is ending.
+    m_shuttingDown = true;
     // A box or the print window left open would keep the program running
     // after the main window has gone; they are answered as by Escape.
     for (int guard = 0; guard < 16; ++guard) {
@@ -191,6 +195,12 @@ void TMainForm::closeEvent(QCloseEvent *event)
     // does when a click on the exit button takes the focus from it.
     for (NodeList *list : findChildren<NodeList *>())
         list->endEditAsFocusLeaves();
+    // Saved now rather than when the window is destroyed, so that a failure
+    // is told while the window is still there; a signal closes that box.
+    if (!m_savedAtClose) {
+        m_savedAtClose = true;
+        SaveDataFile();
+    }
     QWidget::closeEvent(event);
 }
 

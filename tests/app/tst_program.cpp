@@ -128,8 +128,8 @@ void TestProgram::unreadableDataEndsBySignalUntouched()
 void TestProgram::readOnlyFolderKeepsItsFile()
 {
     // A copy run from a folder it may not write to still keeps its data
-    // there: the save fails (loudly, in a box) and the file stays whole, and
-    // nothing is written anywhere else.
+    // there: the save fails and the file stays whole, and nothing is written
+    // anywhere else.
     ProgramRun run;
     QTemporaryDir home;
     {
@@ -156,14 +156,10 @@ void TestProgram::readOnlyFolderKeepsItsFile()
 
     QVERIFY(run.start());
     QVERIFY(run.waitForSignalHandler());
-    // The first signal closes the window; the failed save then shows its box,
-    // which a further signal closes.
-    QVERIFY(QTest::qWaitFor(
-        [&run]() {
-            run.signal(SIGTERM);
-            return run.waitForExit(200);
-        },
-        20000));
+    // One signal, as a logout sends: the save fails, and nothing waits for
+    // an answer.
+    run.signal(SIGTERM);
+    QVERIFY2(run.waitForExit(), "the program did not end on SIGTERM");
     QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.process().exitCode(), 0);
     QFile data(run.dataPath());

@@ -50,6 +50,33 @@ private:
     void (*m_oldHandler)(int);
 };
 
+// Root writes wherever it likes: it becomes nobody for a while (every
+// thread; its group stays root's), and the folder is opened to others so
+// that nobody reaches it.
+class NotRoot
+{
+public:
+    explicit NotRoot(const QString &folder)
+    {
+        if (::geteuid() != 0)
+            return;
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                          QFile::ExeOther);
+        m_wasRoot = ::seteuid(65534) == 0;
+    }
+    ~NotRoot()
+    {
+        if (m_wasRoot && ::seteuid(0) != 0)
+            qFatal("cannot become root again");
+    }
+    NotRoot(const NotRoot &) = delete;
+    NotRoot &operator=(const NotRoot &) = delete;
+
+private:
+    bool m_wasRoot = false;
+};
+
 } // namespace
 
 class TestDataFileDisk : public QObject
@@ -133,15 +160,21 @@ void TestDataFileDisk::writeReplacesFile()
 
 void TestDataFileDisk::failedWriteKeepsOldFile_data()
 {
+    // The reason is the user's language, whatever the system says.
     QTest::addColumn<QString>("how");
-    QTest::newRow("missing folder") << QStringLiteral("missing");
-    QTest::newRow("read-only folder") << QStringLiteral("read-only");
-    QTest::newRow("disk refuses the data") << QStringLiteral("full");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << QStringLiteral("missing") << QStringLiteral("ne postoji");
+    QTest::newRow("read-only folder") << QStringLiteral("read-only") << QStringLiteral("nemate dopuštenje");
+    QTest::newRow("read-only file") << QStringLiteral("read-only file")
+                                    << QStringLiteral("datoteka je zaštićena od pisanja");
+    QTest::newRow("disk refuses the data")
+        << QStringLiteral("full") << QStringLiteral("veća nego što disk ili sustav dopušta");
 }
 
 void TestDataFileDisk::failedWriteKeepsOldFile()
 {
     QFETCH(QString, how);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QString folder = dir.path();
     const QByteArray old("<UCITELJ>Ana</UCITELJ>\r\n");
@@ -156,11 +189,20 @@ void TestDataFileDisk::failedWriteKeepsOldFile()
     bool written;
     QString error;
     if (how == "read-only") {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        written = writeDataFileBytes(path, bytes, &error);
+        // Her own file, in a folder she may not write to.
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+        {
+            const NotRoot notRoot(folder);
+            written = writeDataFileBytes(path, bytes, &error);
+        }
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    } else if (how == "read-only file") {
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther));
+        const NotRoot notRoot(folder);
+        written = writeDataFileBytes(path, bytes, &error);
     } else if (how == "full") {
         const FileSizeLimit limit(4096);
         written = writeDataFileBytes(path, bytes, &error);
@@ -172,7 +214,7 @@ void TestDataFileDisk::failedWriteKeepsOldFile()
     QVERIFY2(error.startsWith(
                  QStringLiteral("Datoteku „%1“ nije moguće spremiti: ").arg(QDir::toNativeSeparators(path))),
              qPrintable(error));
-    QVERIFY2(!error.endsWith(QStringLiteral(": ")), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
     if (how == "missing") {
         QVERIFY(!QFileInfo::exists(folder));
     } else {

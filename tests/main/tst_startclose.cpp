@@ -8,6 +8,7 @@
 #include "platform/closesignals.h"
 #include "platform/nodelist.h"
 #include "support/mainfixture.h"
+#include "support/readonlyfolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -79,6 +80,7 @@ private slots:
     void linkToAFileKeepsTheLink();
     void signalClosesAsTheExitButton_data();
     void signalClosesAsTheExitButton();
+    void failedExitSaveIsToldOnlyToTheUser();
 };
 
 void TestStartClose::initTestCase()
@@ -238,6 +240,42 @@ void TestStartClose::signalClosesAsTheExitButton()
     }
     QVERIFY2(written[0].contains(expected), written[0].constData());
     QCOMPARE(written[1], written[0]);
+}
+
+void TestStartClose::failedExitSaveIsToldOnlyToTheUser()
+{
+    // The exit button tells why, in her words; a signal (a logout) ends the
+    // run without a box that would wait for an answer. The file stays whole.
+    for (const bool bySignal : {false, true}) {
+        MainFixture fixture;
+        fixture.writeData(kPlans);
+        TMainForm *form = fixture.start();
+        form->Ucitelj->setText(QStringLiteral("Marija"));
+        {
+            ReadOnlyFolder readOnly(fixture.folder());
+            if (bySignal) {
+                ::raise(SIGTERM);
+                QTRY_VERIFY(!form->isVisible());
+            } else {
+                QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+                QVERIFY(!form->isVisible());
+            }
+            fixture.stop();
+        }
+        const QList<Boxes::Shown> shown = Boxes::takeShown();
+        if (bySignal) {
+            QVERIFY(shown.isEmpty());
+        } else {
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.first().kind, Boxes::Shown::Error);
+            QVERIFY2(
+                shown.first().text.startsWith(
+                    QStringLiteral("Datoteku „%1“ nije moguće spremiti: datoteka je zaštićena od pisanja.")
+                        .arg(QDir::toNativeSeparators(fixture.dataPath()))),
+                qPrintable(shown.first().text));
+        }
+        QCOMPARE(fixture.readData(), kPlans);
+    }
 }
 
 QTEST_MAIN(TestStartClose)
