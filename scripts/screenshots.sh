@@ -54,8 +54,8 @@ export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale"
 unset LC_ALL LANGUAGE
 export LANG=hr_HR.UTF-8 LC_CTYPE=C.UTF-8
 
-# Windows are found by the start of their caption (Qt adds the program's
-# name after it), in ASCII letters: xdotool matches bytes of its own.
+# Windows are found by the start of their caption, in ASCII letters:
+# xdotool matches bytes of its own.
 window() { xdotool search --sync --onlyvisible --limit 1 --name "^$1"; }
 gone() {
   for _ in $(seq 100); do

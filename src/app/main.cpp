@@ -14,7 +14,6 @@ int main(int argc, char *argv[])
     CloseSignals::install();
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorvan"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zorvan"));
     QApplication::setDesktopFileName(QStringLiteral("zorvan"));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("zorvan"), QIcon(QStringLiteral(":/icons/zorvan.svg"))));

@@ -7,6 +7,11 @@
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {}
 
+QString Application::title()
+{
+    return QStringLiteral("Zorvan");
+}
+
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {

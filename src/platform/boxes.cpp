@@ -1,5 +1,7 @@
 #include "boxes.h"
 
+#include "application.h"
+
 #include <QApplication>
 #include <QList>
 #include <QMessageBox>
@@ -39,7 +41,7 @@ void showPlainText(QMessageBox &box)
 
 void plainBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
-    QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, Application::title(), text, QMessageBox::Ok, parent);
     // The program's own boxes keep their button text whatever Qt's language.
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     showPlainText(box);

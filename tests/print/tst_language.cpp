@@ -160,7 +160,6 @@ void TestLanguage::ownBoxesKeepTheirTexts()
                      box->defaultButton() ? box->defaultButton()->text() : QString()});
     });
     QWidget parent;
-    QApplication::setApplicationDisplayName(QStringLiteral("Zorvan"));
     Boxes::notice(&parent, QStringLiteral("Obavijest"));
     Boxes::error(&parent, QStringLiteral("Pogreška"));
     QVERIFY(!Boxes::confirm(&parent, QStringLiteral("Obrisati?"))); // closed as by Escape: No

@@ -14,7 +14,6 @@
 MainFixture::MainFixture(const QStringList &printers, int defaultPrinter)
     : m_printers(printers), m_defaultPrinter(defaultPrinter)
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Zorvan"));
     installFontSubstitutions();
     Boxes::setRecording(true);
     Boxes::takeShown();
