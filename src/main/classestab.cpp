@@ -93,6 +93,8 @@ void TMainForm::buildClassesTab()
     RazrediTree->setHeaderFont(Controls::font(QStringLiteral("Arial"), 12, true));
     RazrediTree->setDefaultNodeHeight(18);
     RazrediTree->setMultiSelect(false);
+    // Delete and a new name act on the focused row; it stays marked.
+    RazrediTree->setFocusAlwaysShown(true);
     RazrediTree->setClickToEdit(NodeList::ClickToEdit::FocusedRow, 500);
     RazrediTree->setStoreOnFocusOut(true);
     RazrediTree->setTextGuard(storableTextGuard());
@@ -156,6 +158,10 @@ void TMainForm::fillPrinterList()
     Pisaci->addItems(Printers::names());
     if (Pisaci->count() > 0)
         Pisaci->setCurrentIndex(Printers::index());
+    // Shown only while nothing is chosen, which with printers installed is
+    // never for long: the data file's printer, when there, is chosen next.
+    Pisaci->setPlaceholderText(Pisaci->count() > 0 ? QString()
+                                                   : QStringLiteral("Nije instaliran nijedan pisač"));
 }
 
 void TMainForm::RazrediTreeInitNode(Node node)

@@ -14,6 +14,9 @@
 
 namespace {
 
+// What the topic list says while there is no class to list topics of.
+const QString kNoClassesHint = QStringLiteral("Najprije dodajte razred na kartici „Razredi i predmeti”");
+
 // Class names match in the topic list after upper-casing a to z only; the
 // letters of the code page beyond ASCII keep their case.
 QByteArray asciiUpper(const QByteArray &text)
@@ -77,6 +80,10 @@ void TMainForm::buildTopicsTab()
     TemeTree->setHeaderHeight(22);
     TemeTree->setHeaderFont(Controls::font(QStringLiteral("Arial"), 12, true));
     TemeTree->setMultiSelect(true);
+    // The property grid follows the focused row: it stays marked while she
+    // types in the grid.
+    TemeTree->setFocusAlwaysShown(true);
+    TemeTree->setEmptyText(kNoClassesHint);
     TemeTree->OnGetText = [this](Node n, int c, QString &text) { TemeTreeGetText(n, c, text); };
     TemeTree->OnFocusChanged = [this](Node n, int c) { TemeTreeFocusChanged(n, c); };
     TemeTree->OnGetPopupMenu = [this](Node n, const QPoint &) { return TemeTreeGetPopupMenu(n); };
@@ -139,6 +146,9 @@ void TMainForm::RefreshClassFilter()
 
 void TMainForm::RefreshTopicList()
 {
+    // With no classes there is nothing to choose topics of: the empty list
+    // says where to begin.
+    TemeTree->setEmptyText(RazrediFilter->count() == 0 ? kNoClassesHint : QString());
     const int current = RazrediFilter->currentIndex();
     if (current < 0) {
         TemeTree->clear();

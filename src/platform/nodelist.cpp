@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -165,6 +166,32 @@ void NodeList::setDefaultNodeHeight(int pixels)
     m_model->setDefaultHeight(pixels);
 }
 
+void NodeList::setFocusAlwaysShown(bool shown)
+{
+    m_focusAlwaysShown = shown;
+    viewport()->update();
+}
+
+void NodeList::setEmptyText(const QString &text)
+{
+    if (m_emptyText == text)
+        return;
+    m_emptyText = text;
+    viewport()->update();
+}
+
+void NodeList::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (m_emptyText.isEmpty() || m_model->count() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const int margin = 3 * NodeListDelegate::kMarginH;
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_emptyText);
+}
+
 void NodeList::setVariableNodeHeight(bool variable)
 {
     setUniformRowHeights(!variable);
@@ -206,4 +233,17 @@ int NodeList::wrappedTextHeight(const QString &text, int column) const
     const QRect bounds(0, 0, qMax(1, columnTextWidth(column)), 1 << 20);
     const int flags = NodeListDelegate::textFlags(Qt::AlignLeft, true);
     return metrics.boundingRect(bounds, flags, text).height() + 2 * NodeListDelegate::kMarginV;
+}
+
+bool NodeList::isCellTextCut(Node node, int column) const
+{
+    const int row = indexOf(node);
+    if (row < 0 || column < 0 || column >= m_model->columnCount())
+        return false;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(m_model->index(row, column));
+    if (!option.rect.isValid())
+        option.rect = QRect(0, 0, header()->sectionSize(column), m_model->rowHeight(row));
+    return m_delegate->isTextCut(option, m_model->index(row, column));
 }

@@ -71,6 +71,16 @@ public:
     void setHeaderFont(const QFont &font);
     void setMultiSelect(bool multi);
     void setDefaultNodeHeight(int pixels);
+    // The focused row keeps a quiet mark while another control has the
+    // keyboard, so the row that other controls follow stays in sight; a
+    // stronger one while the list has it. Off: the mark shows only while
+    // the list has the keyboard.
+    void setFocusAlwaysShown(bool shown);
+    bool isFocusAlwaysShown() const { return m_focusAlwaysShown; }
+    // What the list says in place of rows while it has none: what to do
+    // first. Empty: nothing.
+    void setEmptyText(const QString &text);
+    QString emptyText() const { return m_emptyText; }
     // Each row keeps its own height; OnMeasureItem is asked once for a new
     // row (when it is first laid out or its height is asked, so a row marked
     // multi-line just after addChild is measured as one) and again for every
@@ -133,6 +143,10 @@ public:
     // Height a row needs to show `text` word-wrapped in `column`, margins
     // included; measured exactly as the cell draws it.
     int wrappedTextHeight(const QString &text, int column) const;
+    // Whether the cell's text is cut short: a one-line text that does not fit
+    // the width, or a word-wrapped one taller than its row. Such a cell shows
+    // "…" where the text is cut and its whole text as a tooltip.
+    bool isCellTextCut(Node node, int column) const;
 
     // --- focus and selection
     Node focusedNode() const;
@@ -182,6 +196,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -213,6 +228,8 @@ private:
     int m_mainColumn = 0;
     QList<NodeColumn> m_columns;
     bool m_adjustingColumns = false;
+    bool m_focusAlwaysShown = false;
+    QString m_emptyText;
 
     ClickToEdit m_clickToEdit = ClickToEdit::Never;
     QTimer *m_clickEditTimer = nullptr;

@@ -6,7 +6,52 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QToolTip>
+#include <QtMath>
+
+namespace {
+
+const QChar kEllipsis(0x2026);
+
+// Word-wrapped text in `rect` as far as whole lines fit, the last of them
+// ending in "…": the text goes on below the row's edge.
+void drawCutWrappedText(QPainter *painter, const QRect &rect, Qt::Alignment alignment, const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, painter->font());
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QList<QTextLine> lines;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        if (!lines.isEmpty() && y > rect.height())
+            break;
+        lines.append(line);
+    }
+    layout.endLayout();
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        lines[i].draw(painter, rect.topLeft());
+    const QTextLine last = lines.value(lines.size() - 1);
+    if (!last.isValid())
+        return;
+    const QFontMetrics metrics(painter->font());
+    QString tail = shown.mid(last.textStart(), last.textLength()).trimmed();
+    while (!tail.isEmpty() && metrics.horizontalAdvance(tail + kEllipsis) > rect.width())
+        tail.chop(1);
+    tail += kEllipsis;
+    const QRect lineRect(rect.left(), rect.top() + qRound(last.y()), rect.width(), qCeil(last.height()));
+    painter->drawText(lineRect, int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine,
+                      tail);
+}
+
+} // namespace
 
 NodeListDelegate::NodeListDelegate(NodeList *list) : QStyledItemDelegate(list), m_list(list)
 {}
@@ -34,7 +79,9 @@ void NodeListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (!markColumn)
         opt.state &= ~QStyle::State_Selected;
     opt.state &= ~QStyle::State_HasFocus;
-    if (markColumn && m_list->hasFocus() && m_list->currentIndex().row() == index.row())
+    const bool focusedRow =
+        markColumn && m_list->currentIndex().isValid() && m_list->currentIndex().row() == index.row();
+    if (focusedRow && !m_list->isFocusAlwaysShown() && m_list->hasFocus())
         opt.state |= QStyle::State_HasFocus;
 
     const QString text = opt.text;
@@ -42,6 +89,8 @@ void NodeListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (focusedRow && m_list->isFocusAlwaysShown())
+        drawFocusMark(painter, opt, opt.state & QStyle::State_Selected);
 
     const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (opt.state & QStyle::State_Active) ? QPalette::Normal
@@ -59,7 +108,11 @@ void NodeListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setPen(colour);
     painter->setClipRect(opt.rect);
     if (multiLine) {
-        painter->drawText(textRect, flags, text);
+        if (QFontMetrics(font).boundingRect(QRect(0, 0, textRect.width(), 1 << 20), flags, text).height() >
+            textRect.height())
+            drawCutWrappedText(painter, textRect, opt.displayAlignment, text);
+        else
+            painter->drawText(textRect, flags, text);
     } else {
         const QString line =
             QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine);
@@ -93,11 +146,7 @@ bool NodeListDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QRect textRect = option.rect.adjusted(kMarginH, kMarginV, -kMarginH, -kMarginV);
-    const bool cut = !m_list->isNodeMultiLine(m_list->nodeAt(index.row())) &&
-                     QFontMetrics(cellFont(option, index))
-                             .elidedText(text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine) != text;
-    if (!cut) {
+    if (!isTextCut(option, index)) {
         QToolTip::hideText();
         event->ignore();
         return false;
@@ -107,4 +156,44 @@ bool NodeListDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     const QString tip = QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
     QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
     return true;
+}
+
+bool NodeListDelegate::isTextCut(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return false;
+    const QRect textRect = option.rect.adjusted(kMarginH, kMarginV, -kMarginH, -kMarginV);
+    const QFontMetrics metrics(cellFont(option, index));
+    if (m_list->isNodeMultiLine(m_list->nodeAt(index.row()))) {
+        const int flags = textFlags(Qt::AlignLeft, true);
+        return metrics.boundingRect(QRect(0, 0, textRect.width(), 1 << 20), flags, text).height() >
+               textRect.height();
+    }
+    return metrics.elidedText(text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine) != text;
+}
+
+void NodeListDelegate::drawFocusMark(QPainter *painter, const QStyleOptionViewItem &option,
+                                     bool selected) const
+{
+    QColor mark = option.palette.color(QPalette::Active, QPalette::Highlight);
+    painter->save();
+    if (m_list->hasFocus()) {
+        // On the selection's own colour the frame needs to be darker to show.
+        if (selected)
+            mark = mark.darker(170);
+    } else {
+        if (!selected) {
+            QColor wash = mark;
+            wash.setAlpha(36);
+            painter->fillRect(option.rect, wash);
+        }
+        mark.setAlpha(selected ? 255 : 150);
+        if (selected)
+            mark = option.palette.color(QPalette::Active, QPalette::Highlight).darker(140);
+    }
+    painter->setPen(QPen(mark, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter->restore();
 }
