@@ -1,5 +1,7 @@
 #include "hoursoverview.h"
 
+#include "platform/windowplace.h"
+
 #include "hoursmodel.h"
 #include "hourssheet.h"
 #include "recordtext.h"
@@ -281,7 +283,10 @@ void HoursOverview::placeBeside(const QWidget *owner)
                        m_view->horizontalHeader()->height() +
                        rows * m_view->verticalHeader()->defaultSectionSize() + frame;
     resize(qMax(width, sizeHint().width()), qMax(height, 200));
-    move(placeNextTo(owner->frameGeometry(), frameSize(), owner->screen()));
+    // Placed by its frame, which it does not have until first shown.
+    const QMargins decoration = WindowPlace::frameMargins(this);
+    const QPoint outer = placeNextTo(owner->frameGeometry(), size().grownBy(decoration), owner->screen());
+    setGeometry(QRect(outer + QPoint(decoration.left(), decoration.top()), size()));
 }
 
 void HoursOverview::showEvent(QShowEvent *event)

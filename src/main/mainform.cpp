@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/messagebar.h"
 #include "platform/nodelist.h"
+#include "platform/windowplace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,9 @@
 
 TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
 {
+    // Designed and remembered places were made for some other screen: every
+    // window of the program opens wholly on this one.
+    WindowPlace::keepWindowsOnScreen();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Zorvan nastave"));
     setFont(Controls::font(QStringLiteral("MS Sans Serif"), 11));

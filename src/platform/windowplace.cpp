@@ -1,12 +1,15 @@
 #include "windowplace.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -118,9 +121,98 @@ private:
     bool m_shownNormal = false;
 };
 
+// Before a window's first appearance the desktop has not said how wide its
+// frame is; a caption as tall as the tallest common ones, thin borders.
+constexpr int kGuessedCaption = 38;
+constexpr int kGuessedBorder = 4;
+
+QScreen *screenOf(const QWidget *window, const QRect &frame)
+{
+    if (QScreen *screen = QGuiApplication::screenAt(frame.center()))
+        return screen;
+    if (const QWidget *parent = window->parentWidget())
+        return parent->window()->screen();
+    return window->screen();
+}
+
+void fitOnScreen(QWidget *window)
+{
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QMargins margins = WindowPlace::frameMargins(window);
+    const QRect frame = window->geometry().marginsAdded(margins);
+    QScreen *screen = screenOf(window, frame);
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    if (available.contains(frame))
+        return;
+    const QSize minimum = window->minimumSize().expandedTo(window->minimumSizeHint()) +
+                          QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QRect fitted = WindowPlace::fitInside(frame, available, minimum);
+    window->setGeometry(fitted.marginsRemoved(margins));
+}
+
+// Puts each window right as it is about to appear: its window's Show comes
+// after the widget's own (where a dialog centres itself) and before the
+// desktop is asked to show it.
+class ScreenKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWindowType()) {
+            auto *handle = static_cast<QWindow *>(watched);
+            const Qt::WindowType type = handle->type();
+            if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop && type != Qt::SplashScreen) {
+                for (QWidget *window : QApplication::topLevelWidgets()) {
+                    if (window->windowHandle() == handle) {
+                        fitOnScreen(window);
+                        break;
+                    }
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 namespace WindowPlace {
+
+void keepWindowsOnScreen()
+{
+    static ScreenKeeper *keeper = nullptr;
+    if (keeper || !qApp)
+        return;
+    keeper = new ScreenKeeper(qApp);
+    qApp->installEventFilter(keeper);
+}
+
+QMargins frameMargins(const QWidget *window)
+{
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return {};
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    if (outer != inner)
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    const int caption = qMax(kGuessedCaption, window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    return QMargins(kGuessedBorder, caption, kGuessedBorder, kGuessedBorder);
+}
+
+QRect fitInside(const QRect &frame, const QRect &available, const QSize &minimum)
+{
+    const QSize size = frame.size().boundedTo(available.size()).expandedTo(minimum);
+    QPoint at = frame.topLeft();
+    at.setX(qMax(available.left(), qMin(at.x(), available.right() + 1 - size.width())));
+    at.setY(qMax(available.top(), qMin(at.y(), available.bottom() + 1 - size.height())));
+    return QRect(at, size);
+}
 
 void remember(QWidget *window)
 {

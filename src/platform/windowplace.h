@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -19,5 +21,21 @@ void remember(QWidget *window);
 
 // The file the places are kept in.
 QString settingsFile();
+
+// From now on every window and dialog of the program opens wholly inside the
+// available area of its screen (the one under its middle, else its
+// parent's): one that would reach past an edge is moved in, and one larger
+// than the area shrinks to it (not below its minimum size). A window is put
+// right just before it appears, after its own placing (a remembered place, a
+// dialog centred on its parent). Installed once; later calls do nothing.
+void keepWindowsOnScreen();
+
+// The frame the desktop draws around the window: as last seen, or a
+// generous guess while it has not been shown yet.
+QMargins frameMargins(const QWidget *window);
+
+// `frame` (a window's outer rectangle) moved inside `available`, and first
+// shrunk to it where larger, but not below `minimum` (an outer size).
+QRect fitInside(const QRect &frame, const QRect &available, const QSize &minimum);
 
 } // namespace WindowPlace

@@ -31,6 +31,7 @@ struct Place
 
 const Place kMainDesign{{373, 191}, {582, 373}};
 const Place kPrintDesign{{337, 140}, {567, 500}};
+const QPoint kInside(-1, -1);
 
 void storePlace(const QString &window, const Place &place)
 {
@@ -118,11 +119,13 @@ void TestWindows::openWhereRemembered_data()
             << window << true << Place{{screen.width() * 3, 40}, normal.size} << design;
         QTest::addRow("%s: caption above the screen", name)
             << window << true << Place{{40, -300}, normal.size} << design;
+        // Wholly inside the screen, moved in (and shrunk where larger): the
+        // place "inside" stands for.
         QTest::addRow("%s: partly off the screen", name)
-            << window << true << Place{{600, 400}, normal.size} << Place{{600, 400}, normal.size};
+            << window << true << Place{{600, 400}, normal.size} << Place{kInside, normal.size};
         QTest::addRow("%s: too small", name) << window << true << Place{{40, 30}, {200, 120}} << design;
         QTest::addRow("%s: larger than the screen", name)
-            << window << true << Place{{0, 0}, screen * 2} << Place{{0, 0}, screen};
+            << window << true << Place{{0, 0}, screen * 2} << Place{kInside, QSize()};
     }
 }
 
@@ -143,6 +146,11 @@ void TestWindows::openWhereRemembered()
     if (opens.maximized) {
         QCOMPARE(w->frameGeometry(), w->screen()->availableGeometry());
         w->showNormal(); // comes back to the remembered place
+    }
+    if (opens.pos == kInside) {
+        QVERIFY(w->screen()->availableGeometry().contains(w->frameGeometry()));
+        QVERIFY(!opens.size.isValid() || w->size() == opens.size);
+        return;
     }
     QTRY_COMPARE(w->pos(), opens.pos);
     QCOMPARE(w->size(), opens.size);
