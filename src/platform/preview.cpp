@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kPageWidth = 21000; // A4 portrait in page units
 constexpr int kPageHeight = 29700;
-constexpr int kViewMargin = 8; // between the view's edge and the paper frame
+// The largest page picture kept for scrolling: a few tens of megabytes.
+constexpr qint64 kMaxCachedPixels = 12'000'000;
 
 QRect sheet(bool landscape)
 {
@@ -70,6 +71,7 @@ PrintPreview::PrintPreview(QWidget *parent) : QAbstractScrollArea(parent)
     setFocusPolicy(Qt::StrongFocus);
     // The scroll bar stays hidden but still takes the wheel.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
 PrintPreview::~PrintPreview()
@@ -317,32 +319,16 @@ void PrintPreview::setPaperView(const PaperView &view)
     viewport()->update();
 }
 
-QRect PrintPreview::paperRect() const
-{
-    const int inset = kViewMargin + m_paper.frameWidth;
-    const int width = qMax(1, viewport()->width() - 2 * inset - m_paper.shadowWidth);
-    const QRect page = sheet(m_previewLandscape);
-    const int height = qRound(qreal(width) * page.height() / page.width());
-    return QRect(inset, inset - verticalScrollBar()->value(), width, height);
-}
-
-void PrintPreview::updateScrollRange()
-{
-    const QRect paper = paperRect();
-    const int content = paper.height() + 2 * (kViewMargin + m_paper.frameWidth) + m_paper.shadowWidth;
-    QScrollBar *bar = verticalScrollBar();
-    bar->setRange(0, m_pageCount == 0 ? 0 : qMax(0, content - viewport()->height()));
-    bar->setPageStep(viewport()->height());
-    bar->setSingleStep(qMax(1, viewport()->height() / 10));
-}
-
 void PrintPreview::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollRange();
+    // A fitted sheet takes a new zoom with the view's size.
+    if (m_zoomState != zsZoomOther)
+        emit zoomChanged();
 }
 
-void PrintPreview::paintEvent(QPaintEvent *)
+void PrintPreview::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), m_background);
@@ -358,9 +344,16 @@ void PrintPreview::paintEvent(QPaintEvent *)
     if (frame > 0)
         painter.fillRect(paper.adjusted(-frame, -frame, frame, frame), m_paper.frameColor);
 
-    // Replaying a page costs a few milliseconds; scrolling should not.
+    // Replaying a page costs a few milliseconds; scrolling should not. A
+    // sheet zoomed far is drawn as far as it shows instead of kept whole.
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = (QSizeF(paper.size()) * dpr).toSize();
+    if (qint64(pixels.width()) * pixels.height() > kMaxCachedPixels) {
+        m_cache = QImage();
+        painter.setClipRect(event->rect());
+        drawPage(painter, m_currentPage - 1, QRectF(paper));
+        return;
+    }
     if (m_cache.size() != pixels || m_cachePage != m_currentPage) {
         m_cache = QImage(pixels, QImage::Format_RGB32);
         m_cache.setDevicePixelRatio(dpr);
@@ -391,6 +384,12 @@ void PrintPreview::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Up:
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Right:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_Left:
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);

@@ -28,7 +28,8 @@ struct PaperView
 // Print preview with pages in hundredths of a millimetre. A document either
 // becomes preview pages held here (DirectPrint off) or goes straight to the
 // current printer (DirectPrint on), drawn by the same code either way. Also
-// the page view: one page at a time, fitted to the width.
+// the page view: one page at a time, fitted to the width as it starts, the
+// whole page in view, or zoomed.
 //
 // Preview pages are painted when they are shown, by the page painter, so a
 // preview of thousands of pages is there at once; a direct print draws every
@@ -110,15 +111,32 @@ public:
     // Where the current page's sheet lies in the viewport.
     QRect paperRect() const;
 
+    // --- zoom. The sheet fills the view's width (as it starts), or the whole
+    // sheet is in view, or it has a zoom of its own (scroll bars as needed).
+    enum ZoomState { zsZoomToWidth, zsZoomToFit, zsZoomOther };
+    static constexpr int kMinZoom = 10;
+    static constexpr int kMaxZoom = 400;
+    ZoomState zoomState() const { return m_zoomState; }
+    void setZoomState(ZoomState state);
+    // The sheet's size on screen, in percent of its true size.
+    int zoom() const;
+    // A zoom of its own, held to kMinZoom..kMaxZoom.
+    void setZoom(int percent);
+    // The next step up or down from the zoom shown (Ctrl + wheel).
+    void zoomIn();
+    void zoomOut();
+
 signals:
     // Pages were discarded or one was added.
     void pagesChanged();
     void currentPageChanged(int page);
+    void zoomChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     bool fail(const QString &message);
@@ -127,6 +145,10 @@ private:
     void prepareCanvas(QPainter &canvas) const;
     void closePreviewPage();
     void updateScrollRange();
+    // The sheet's size on screen in the current zoom.
+    QSize paperSize() const;
+    // Room around the sheet: margin, frame and shadow.
+    int paperInset() const;
 
     bool m_directPrint = false;
     bool m_landscape = false;
@@ -151,4 +173,8 @@ private:
     PaperView m_paper;
     QImage m_cache; // the current page at the view's size
     int m_cachePage = 0;
+
+    ZoomState m_zoomState = zsZoomToWidth;
+    int m_zoom = 100;    // of zsZoomOther
+    int m_wheelTurn = 0; // wheel turned at a page's edge, or with Ctrl, not yet acted on
 };

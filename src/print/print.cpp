@@ -7,6 +7,7 @@
 #include "platform/boxes.h"
 #include "platform/controls.h"
 #include "platform/preview.h"
+#include "platform/previewbar.h"
 #include "platform/printsetup.h"
 #include "platform/thumbnail.h"
 
@@ -126,8 +127,13 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     ThumbnailPreview1->setPaperView({Qt::gray, 5, 1, Qt::darkGray});
     ThumbnailPreview1->setPrintPreview(PP1);
 
+    // Above the page: where she is among the pages, and the zoom.
+    auto *pageColumn = new QVBoxLayout;
+    pageColumn->setSpacing(0);
+    pageColumn->addWidget(new PreviewBar(PP1, TabSheet1));
+    pageColumn->addWidget(PP1, 1);
     sheetLayout->addWidget(ThumbnailPreview1);
-    sheetLayout->addWidget(PP1, 1);
+    sheetLayout->addLayout(pageColumn, 1);
     layout->addWidget(PageControl1, 1);
 
     Panel2 = new QWidget(this);

@@ -28,6 +28,7 @@ private slots:
     void secondPreviewReplacesFirst();
     void thinPensShowInPreview();
     void pageViewFitsWidth();
+    void pageViewZooms();
     void thumbnails();
     void pagesPaintedWhenShown();
     void directPrintErrors_data();
@@ -232,6 +233,72 @@ void TestPreview::pageViewFitsWidth()
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(preview.viewport(), &wheel);
     QVERIFY(preview.paperRect().top() < paper.top());
+}
+
+void TestPreview::pageViewZooms()
+{
+    PrintPreview preview;
+    preview.setFrameShape(QFrame::NoFrame);
+    preview.setPaperView({Qt::gray, 10, 0, Qt::darkGray});
+    preview.resize(400, 300);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    previewPages(preview, {QRect(), QRect(), QRect()});
+    QSignalSpy zoomed(&preview, &PrintPreview::zoomChanged);
+    const QRect view = preview.viewport()->rect();
+    const qreal trueWidth = 210 / 25.4 * preview.logicalDpiX();
+    const auto wheel = [&](int turn, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(200, 150);
+        QWheelEvent event(at, preview.viewport()->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(preview.viewport(), &event);
+    };
+    QCOMPARE(preview.zoomState(), PrintPreview::zsZoomToWidth);
+    QCOMPARE(preview.zoom(), qRound(364 * 100 / trueWidth));
+
+    // Ctrl + wheel goes a step at a time from the zoom shown.
+    wheel(120, Qt::ControlModifier);
+    QCOMPARE(preview.zoomState(), PrintPreview::zsZoomOther);
+    QCOMPARE(preview.zoom(), 50);
+    QCOMPARE(preview.paperRect().width(), qRound(trueWidth / 2));
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    QCOMPARE(preview.zoom(), 25);
+    QVERIFY(view.contains(preview.paperRect()));
+    // A small sheet stands in the middle of the view (now beside its bar).
+    QCOMPARE(preview.paperRect().center().x(), preview.viewport()->rect().center().x());
+    preview.setZoom(1000);
+    QCOMPARE(preview.zoom(), PrintPreview::kMaxZoom);
+    QVERIFY(!zoomed.isEmpty());
+
+    // The whole page in view; the wheel then turns the pages, a notch at a
+    // time.
+    preview.setZoomState(PrintPreview::zsZoomToFit);
+    QVERIFY(view.contains(preview.paperRect()));
+    QCOMPARE(preview.paperRect().height(), 300 - 2 * (8 + 10));
+    wheel(-60, Qt::NoModifier);
+    QCOMPARE(preview.currentPage(), 1);
+    wheel(-60, Qt::NoModifier);
+    QCOMPARE(preview.currentPage(), 2);
+    wheel(-120, Qt::NoModifier);
+    wheel(-120, Qt::NoModifier);
+    QCOMPARE(preview.currentPage(), 3);
+    wheel(120, Qt::NoModifier);
+    QCOMPARE(preview.currentPage(), 2);
+
+    // Fitted to the width again: the wheel scrolls down the sheet before it
+    // goes on, and coming back up a page shows that page's end.
+    preview.setZoomState(PrintPreview::zsZoomToWidth);
+    QCOMPARE(preview.paperRect().width(), 364);
+    const int top = preview.paperRect().top();
+    wheel(-120, Qt::NoModifier);
+    QCOMPARE(preview.currentPage(), 2);
+    QVERIFY(preview.paperRect().top() < top);
+    wheel(120, Qt::NoModifier);
+    QCOMPARE(preview.paperRect().top(), top);
+    wheel(120, Qt::NoModifier);
+    QCOMPARE(preview.currentPage(), 1);
+    QVERIFY(preview.paperRect().bottom() < view.bottom());
 }
 
 void TestPreview::thumbnails()

@@ -2,16 +2,19 @@
 #include "platform/boxes.h"
 #include "platform/fonts.h"
 #include "platform/preview.h"
+#include "platform/previewbar.h"
 #include "platform/printerobject.h"
 #include "platform/printsetup.h"
 #include "platform/thumbnail.h"
 #include "printtestutil.h"
 
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace printtest;
@@ -27,6 +30,7 @@ private slots:
     void controls();
     void escapeCloses();
     void previewInListOrder();
+    void pageBarFollowsAndZooms();
     void secondPreviewReplacesFirst();
     void setupDialog();
     void printErrors_data();
@@ -171,6 +175,60 @@ void TestPrintForm::previewInListOrder()
     QVERIFY(previewText(*preview, 0).startsWith(QStringLiteral("Učitelj: Ana Horvat Osnovna škola Lipik")));
     QCOMPARE(preview->state(), PrintPreview::State::Ready);
     QVERIFY(Boxes::takeShown().isEmpty());
+}
+
+void TestPrintForm::pageBarFollowsAndZooms()
+{
+    Topics topics;
+    TPrintForm form;
+    form.setSource(&m_source);
+    for (const QString &title : {QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Gama")})
+        form.PrintList.append(topics.add(topic(title)));
+    form.resize(700, 500);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    PrintPreview *preview = pp1(form);
+    auto *bar = form.findChild<PreviewBar *>();
+    QVERIFY(bar);
+    const auto button = [&](const char *name) { return form.findChild<QToolButton *>(QLatin1String(name)); };
+    QCOMPARE(bar->pageLabel()->text(), QStringLiteral("Stranica 1 od 3"));
+    QVERIFY(button("PageWidthButton")->isChecked());
+
+    // As she moves: keys, thumbnails.
+    preview->setFocus();
+    QTest::keyClick(preview, Qt::Key_PageDown);
+    QCOMPARE(bar->pageLabel()->text(), QStringLiteral("Stranica 2 od 3"));
+    auto *strip = form.findChild<ThumbnailPreview *>(QStringLiteral("ThumbnailPreview1"));
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->thumbnailRect(2).center());
+    QCOMPARE(bar->pageLabel()->text(), QStringLiteral("Stranica 3 od 3"));
+
+    // The whole page, then larger and smaller by buttons and keys.
+    QTest::mouseClick(button("WholePageButton"), Qt::LeftButton);
+    QCOMPARE(preview->zoomState(), PrintPreview::zsZoomToFit);
+    QVERIFY(preview->viewport()->rect().contains(preview->paperRect()));
+    QVERIFY(button("WholePageButton")->isChecked());
+    QVERIFY(!button("PageWidthButton")->isChecked());
+    const int whole = preview->zoom();
+    QCOMPARE(bar->zoomLabel()->text(), QStringLiteral("%1 %").arg(whole));
+    QTest::mouseClick(button("ZoomInButton"), Qt::LeftButton);
+    const int larger = preview->zoom();
+    QVERIFY(larger > whole);
+    QCOMPARE(bar->zoomLabel()->text(), QStringLiteral("%1 %").arg(larger));
+    QVERIFY(!button("WholePageButton")->isChecked());
+    QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier);
+    QVERIFY(preview->zoom() > larger);
+    QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(preview->zoom(), larger);
+    QTest::mouseClick(button("ZoomOutButton"), Qt::LeftButton);
+    QVERIFY(preview->zoom() < larger);
+    QTest::mouseClick(button("PageWidthButton"), Qt::LeftButton);
+    QCOMPARE(preview->zoomState(), PrintPreview::zsZoomToWidth);
+    // A button's key presses it as a click would, a moment later.
+    QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(preview->zoomState(), PrintPreview::zsZoomToFit);
+    QTest::keyClick(&form, Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(preview->zoomState(), PrintPreview::zsZoomToWidth);
+    QCOMPARE(bar->pageLabel()->text(), QStringLiteral("Stranica 3 od 3"));
 }
 
 void TestPrintForm::secondPreviewReplacesFirst()
