@@ -150,11 +150,27 @@ bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *e
             *error = writeFailureMessage(path, QStringLiteral("datoteka je zaštićena od pisanja."));
         return false;
     }
+    // Never straight into the old file, not even where no new file can be
+    // made beside it (that is QSaveFile's default; said here so it stays).
     QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    // Unbuffered: a small plan would otherwise wait in the device's buffer,
+    // and a disk that refuses it at the flush inside commit() goes unheard,
+    // so an empty or cut file replaces the old one. Each step is checked,
+    // with the system's own error number, before the old file is touched.
+    int failure = 0;
     errno = 0;
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size()) {
+        failure = errno;
+    } else if (::fsync(file.handle()) != 0) {
+        // On disk before it takes the old file's name: a power cut after the
+        // rename must not leave an empty file behind.
+        failure = errno;
+    } else if (errno = 0; file.commit()) {
         return true;
-    const int failure = errno;
+    } else {
+        failure = errno;
+    }
     if (error)
         *error = writeFailureMessage(path, systemWriteReason(failure, file.errorString()));
     file.cancelWriting();

@@ -23,7 +23,8 @@ QString outOfMemoryReason();
 // A system error number in the user's words.
 QString systemReason(int errorNumber);
 
-// Replaces the file only once the new content is completely on disk.
+// Replaces the file only once the new content is completely on disk;
+// otherwise the old file stays as it was and `error` names the file and why.
 bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *error);
 // "The file ... cannot be saved: <reason>", naming the file.
 QString writeFailureMessage(const QString &path, const QString &reason);

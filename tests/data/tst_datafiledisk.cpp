@@ -1,4 +1,5 @@
 #include "data/datafiledisk.h"
+#include "support/fulldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,8 @@ private slots:
     void writeReplacesFile();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
+    void fullDiskKeepsOldFile_data();
+    void fullDiskKeepsOldFile();
 };
 
 void TestDataFileDisk::readMissingFile()
@@ -221,6 +224,42 @@ void TestDataFileDisk::failedWriteKeepsOldFile()
         QCOMPARE(readRaw(path), old);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"data.xml"});
     }
+}
+
+void TestDataFileDisk::fullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int kb : {1, 4, 16, 17, 600})
+        QTest::addRow("%d KB", kb) << kb * 1024;
+}
+
+// Small writes wait in a buffer until the file is closed: a refusal of the
+// disk must be noticed there too, and the old file stay as it was.
+void TestDataFileDisk::fullDiskKeepsOldFile()
+{
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    FullDisk disk(dir.path(), 2 << 20);
+    FULLDISK_REQUIRE(disk);
+    const QString path = dir.filePath("data.xml");
+    const QByteArray old(size, 'o');
+    const QByteArray bytes = QByteArray(size, 'n') + "<UCITELJ>Ana</UCITELJ>\r\n";
+    QVERIFY(writeRaw(path, old));
+    QVERIFY(disk.fill());
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QString error;
+        QVERIFY(!writeDataFileBytes(path, bytes, &error));
+        QVERIFY2(error.contains(QStringLiteral("nema dovoljno slobodnog mjesta")), qPrintable(error));
+        QCOMPARE(readRaw(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{".filler", "data.xml"}));
+    }
+
+    disk.makeRoom();
+    QString error;
+    QVERIFY2(writeDataFileBytes(path, bytes, &error), qPrintable(error));
+    QCOMPARE(readRaw(path), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestDataFileDisk)
