@@ -58,6 +58,10 @@ constexpr int SeparatorBelowBlock = mm(1);
 constexpr int LabelBelowBlock = mm(5);
 constexpr int BlockBelowBlock = mm(4);
 
+// A topic too long for one sheet goes on to further sheets: their table
+// starts with a rule here, where the first sheet's column rule starts.
+constexpr int ContinuedTableTop = ColumnRuleTop;
+
 // Pen widths in page units: table lines, header and footer rules.
 constexpr int TablePen = 2;
 constexpr int RulePen = 1;

@@ -3,6 +3,7 @@
 #include "data/records.h"
 #include "data/win1250.h"
 #include "planlayout.h"
+#include "planquickfit.h"
 #include "plantopictext.h"
 #include "platform/pagecanvas.h"
 
@@ -93,6 +94,9 @@ public:
     // The regular body font, for glyphs shaped ahead.
     const QRawFont &bodyGlyphs() const { return m_bodyGlyphs; }
 
+    const QFont &font(Face face) const { return m_faces[face].font; }
+    int height(Face face) const { return m_faces[face].height; }
+
     void use(QPainter &page, Face face)
     {
         m_current = &m_faces[face];
@@ -155,7 +159,8 @@ private:
 };
 
 PlanPagePainter::PlanPagePainter(PlanPageTexts texts)
-    : m_texts(std::move(texts)), m_fonts(std::make_unique<Fonts>())
+    : m_texts(std::move(texts)), m_fonts(std::make_unique<Fonts>()),
+      m_limit(FooterBottom - m_fonts->height(CreditBold)), m_quickFit(std::make_unique<PlanQuickFit>(m_limit))
 {
     m_texts.teacher = planTeacherLine(m_texts);
     m_texts.subtitle = planSubtitleLine(m_texts);
@@ -201,8 +206,7 @@ int PlanPagePainter::DrawTextBlock(QPainter &page, const tema &topic, const Plan
         // Measured and drawn with the same call. A word longer than the
         // width stays whole and runs past the right edge.
         QRectF drawn;
-        page.drawText(QRectF(ValueLeft, top, BlockRight - ValueLeft, 0),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs | Qt::TextDontClip,
+        page.drawText(QRectF(ValueLeft, top, BlockRight - ValueLeft, 0), PlanTopicText::PlainFlags,
                       PlanTopicText::blockText(topic, block), &drawn);
         measured = int(std::ceil(drawn.height()));
     }
@@ -235,7 +239,7 @@ void PlanPagePainter::DrawPlanFooter(QPainter &page)
     page.drawLine(FooterLeft, FooterBottom - h, FooterRight, FooterBottom - h);
 }
 
-void PlanPagePainter::DrawPlanBody(QPainter &page, const tema &Topic, const PlanTopicText &text)
+void PlanPagePainter::DrawTableTop(QPainter &page, const tema &topic, const PlanTopicText &text)
 {
     page.setPen(PageCanvas::pen(page, TablePen));
     page.drawLine(BodyLeft, FirstRule, BodyRight, FirstRule);
@@ -243,12 +247,17 @@ void PlanPagePainter::DrawPlanBody(QPainter &page, const tema &Topic, const Plan
 
     m_fonts->use(page, BodyBold);
     DrawLabel(page, PlanRow::When, MonthRow);
-    textOut(page, ValueLeft, MonthRow, planWhenText(Topic));
+    textOut(page, ValueLeft, MonthRow, planWhenText(topic));
 
     DrawLabel(page, PlanRow::Title, TitleRow);
     m_fonts->use(page, BodyRegular);
     if (!text.drawTitle(page, QPointF(ValueLeft, TitleRow), m_fonts->ascent(), m_fonts->bodyGlyphs()))
-        page.drawText(QPoint(ValueLeft, TitleRow + m_fonts->ascent()), Win1250::toUnicode(Topic.Naziv));
+        page.drawText(QPoint(ValueLeft, TitleRow + m_fonts->ascent()), Win1250::toUnicode(topic.Naziv));
+}
+
+void PlanPagePainter::DrawPlanBody(QPainter &page, const tema &Topic, const PlanTopicText &text)
+{
+    DrawTableTop(page, Topic, text);
 
     m_fonts->use(page, BodyBold);
     DrawLabel(page, PlanRow::Keywords, KeywordsRow);
@@ -270,7 +279,74 @@ void PlanPagePainter::DrawPlanBody(QPainter &page, const tema &Topic, const Plan
     page.drawLine(ColumnRuleX, ColumnRuleTop, ColumnRuleX, B4 + ColumnRuleBelowHours);
 }
 
-void PlanPagePainter::paint(QPainter &page, const tema &topic, const PlanTopicText *text)
+// Lines of a block as the sheet shows them, at the places PlanBreaks gave.
+void PlanPagePainter::DrawBlockPiece(QPainter &page, const tema &topic, const PlanTopicText &text,
+                                     const PlanBreaks::Piece &piece)
+{
+    m_fonts->use(page, BodyRegular);
+    page.setPen(PageCanvas::pen(page, TablePen));
+    const QPointF topLeft(ValueLeft, piece.top);
+    if (!text.drawBlockLines(page, piece.block, piece.first, piece.end, topLeft, m_fonts->bodyGlyphs())) {
+        QTextLayout layout;
+        PlanTopicText::layOutPlainly(layout, PlanTopicText::blockText(topic, piece.block),
+                                     m_fonts->font(BodyRegular));
+        const int end = qMin(piece.end, layout.lineCount());
+        for (int i = piece.first; i < end; ++i)
+            layout.lineAt(i).draw(&page, topLeft - QPointF(0, layout.lineAt(piece.first).y()));
+    }
+    const int separator = piece.bottom + SeparatorBelowBlock;
+    page.drawLine(BodyLeft, separator, BodyRight, separator);
+    m_fonts->use(page, BodyBold);
+}
+
+void PlanPagePainter::DrawSheetBody(QPainter &page, const tema &topic, const PlanTopicText &text,
+                                    const PlanBreaks::Sheet &sheet, bool first)
+{
+    if (first) {
+        DrawTableTop(page, topic, text);
+    } else {
+        page.setPen(PageCanvas::pen(page, TablePen));
+        page.drawLine(BodyLeft, ContinuedTableTop, BodyRight, ContinuedTableTop);
+    }
+    // A row that goes on shows its label again, so that every sheet's
+    // values stand beside what they are.
+    m_fonts->use(page, BodyBold);
+    for (const PlanBreaks::Piece &piece : sheet.pieces) {
+        DrawLabel(page, PlanRow(int(PlanRow::Keywords) + piece.block), piece.labelTop);
+        DrawBlockPiece(page, topic, text, piece);
+    }
+    if (sheet.hoursTop >= 0) {
+        DrawLabel(page, PlanRow::Hours, sheet.hoursTop);
+        textOut(page, ValueLeft, sheet.hoursTop, Win1250::toUnicode(topic.BrSati));
+    }
+    m_fonts->use(page, BodyRegular);
+    page.drawLine(ColumnRuleX, first ? ColumnRuleTop : ContinuedTableTop, ColumnRuleX, sheet.columnBottom);
+}
+
+QList<PlanBreaks::Sheet> PlanPagePainter::sheetsOf(const PlanTopicText &text) const
+{
+    std::array<int, PlanBreaks::BlockCount> heights{};
+    for (int b = 0; b < PlanBreaks::BlockCount; ++b)
+        heights[size_t(b)] = text.blockHeight(b);
+    if (PlanBreaks::fitsOneSheet(heights, m_limit))
+        return {};
+    std::array<PlanBreaks::Lines, PlanBreaks::BlockCount> lines;
+    for (int b = 0; b < PlanBreaks::BlockCount; ++b)
+        lines[size_t(b)] = text.blockLines(b);
+    return PlanBreaks::sheets(lines, m_limit);
+}
+
+bool PlanPagePainter::surelyFits(const tema &topic) const
+{
+    return m_quickFit->fits(topic);
+}
+
+int PlanPagePainter::sheetCount(const PlanTopicText &text) const
+{
+    return qMax(1, int(sheetsOf(text).size()));
+}
+
+void PlanPagePainter::paint(QPainter &page, const tema &topic, int sheet, const PlanTopicText *text)
 {
     std::shared_ptr<const PlanTopicText> own;
     if (!text) {
@@ -278,13 +354,14 @@ void PlanPagePainter::paint(QPainter &page, const tema &topic, const PlanTopicTe
         text = own.get();
     }
     DrawPlanHeader(page);
-    DrawPlanBody(page, topic, *text);
+    const QList<PlanBreaks::Sheet> sheets = sheetsOf(*text);
+    if (sheets.isEmpty()) {
+        if (sheet == 0)
+            DrawPlanBody(page, topic, *text);
+    } else if (sheet >= 0 && sheet < sheets.size()) {
+        DrawSheetBody(page, topic, *text, sheets.at(sheet), sheet == 0);
+    }
     DrawPlanFooter(page);
-}
-
-void paintPlanPage(QPainter &page, const tema &topic, const PlanPageTexts &texts)
-{
-    PlanPagePainter(texts).paint(page, topic);
 }
 
 QString planTeacherLine(const PlanPageTexts &texts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planbreaks.h"
 #include "platform/publisher.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <memory>
 
+class PlanQuickFit;
 class PlanTopicText;
 class QPainter;
 struct tema;
@@ -44,6 +46,9 @@ QString planWhenText(const tema &topic);
 // from the sheet's top-left corner. Preview pages, thumbnails, print jobs and
 // PDF files all come from here.
 //
+// A topic whose table would reach below the footer goes on to further
+// sheets (see PlanBreaks); one that fits is drawn as a page always was.
+//
 // One painter serves a whole run: the texts that every page repeats (labels,
 // header, footer) are laid out once and drawn again from that layout. The
 // topic's own text (title and blocks) may come shaped already, from another
@@ -57,9 +62,17 @@ public:
     PlanPagePainter(const PlanPagePainter &) = delete;
     PlanPagePainter &operator=(const PlanPagePainter &) = delete;
 
-    // The whole page of one topic; the topic is only read. `text` is the
-    // topic's own text, shaped; without it the page shapes it itself.
-    void paint(QPainter &page, const tema &topic, const PlanTopicText *text = nullptr);
+    // The lowest the table may reach: the footer's rule.
+    int tableLimit() const { return m_limit; }
+    // True where the topic certainly fits on one sheet, told without laying
+    // out its text; false says only that it needs laying out to tell.
+    bool surelyFits(const tema &topic) const;
+    // How many sheets the topic takes, its own text shaped.
+    int sheetCount(const PlanTopicText &text) const;
+
+    // Sheet `sheet` (0-based) of one topic; the topic is only read. `text`
+    // is the topic's own text, shaped; without it the page shapes it itself.
+    void paint(QPainter &page, const tema &topic, int sheet = 0, const PlanTopicText *text = nullptr);
 
 private:
     class Fonts;
@@ -68,19 +81,27 @@ private:
     void DrawPlanHeader(QPainter &page);
     void DrawPlanBody(QPainter &page, const tema &Topic, const PlanTopicText &text);
     void DrawPlanFooter(QPainter &page);
+    // The body of one sheet of a topic that goes on to further sheets.
+    void DrawSheetBody(QPainter &page, const tema &topic, const PlanTopicText &text,
+                       const PlanBreaks::Sheet &sheet, bool first);
+    // The rules, the month and the title: the top of the first sheet's table.
+    void DrawTableTop(QPainter &page, const tema &topic, const PlanTopicText &text);
     // Text in the current font, the top-left corner of its cell at (x, y).
     void textOut(QPainter &page, int x, int y, const QString &text);
     void textOutRight(QPainter &page, int right, int y, const QString &text);
     void TextOutCentered(QPainter &Canvas, int X1, int X2, int Y, const QString &Text);
     void DrawLabel(QPainter &page, PlanRow row, int y);
     int DrawTextBlock(QPainter &page, const tema &topic, const PlanTopicText &text, int block, int top);
+    void DrawBlockPiece(QPainter &page, const tema &topic, const PlanTopicText &text,
+                        const PlanBreaks::Piece &piece);
+    // The sheets of a topic that does not fit on one; none for one that does.
+    QList<PlanBreaks::Sheet> sheetsOf(const PlanTopicText &text) const;
 
     PlanPageTexts m_texts;
     std::unique_ptr<Fonts> m_fonts;
+    int m_limit = 0;
+    std::unique_ptr<PlanQuickFit> m_quickFit;
 };
-
-// The page of one topic, for a page on its own.
-void paintPlanPage(QPainter &page, const tema &topic, const PlanPageTexts &texts);
 
 // Where centred text `width` wide starts between X1 and X2: halves truncate
 // toward zero.

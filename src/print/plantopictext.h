@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planbreaks.h"
+
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -10,6 +12,7 @@
 class QFont;
 class QPainter;
 class QRawFont;
+class QTextLayout;
 struct tema;
 
 // The text of a plan page that belongs to its topic alone: the title and the
@@ -24,9 +27,21 @@ public:
     static std::shared_ptr<const PlanTopicText> shape(const tema &topic);
 
     // The four blocks: Keywords, Aktivnosti, Korelacija, Cjelina.
-    static constexpr int BlockCount = 4;
+    static constexpr int BlockCount = PlanBreaks::BlockCount;
+    // How the page draws a block's text that it could not shape ahead.
+    static constexpr int PlainFlags =
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs | Qt::TextDontClip;
     // A block's list as it is drawn: its lines, one per line.
     static QString blockText(const tema &topic, int block);
+    // Lays out a block's text as the page draws text it could not shape
+    // ahead: word-wrapped to the block's width, tabs expanded, each line on a
+    // whole page unit below the one before. Made on the thread that draws it.
+    static void layOutPlainly(QTextLayout &layout, const QString &text, const QFont &font);
+
+    // The height of a block's text as a whole, as the page measures it.
+    int blockHeight(int block) const { return m_blocks[size_t(block)].height; }
+    // Its lines one by one, from the top of its text.
+    const PlanBreaks::Lines &blockLines(int block) const { return m_blocks[size_t(block)].lines; }
 
     // Text that could not be shaped ahead (a character the font lacks, a
     // control character) is not drawn here: the painter draws it its own way.
@@ -35,6 +50,10 @@ public:
     // Draws the block with the top-left corner of its rectangle at `topLeft`
     // and returns the height of its text; -1 where it was not shaped.
     int drawBlock(QPainter &page, int block, QPointF topLeft, const QRawFont &font) const;
+    // Draws the block's lines [first, end), the top of the first at `topLeft`;
+    // false where it was not shaped.
+    bool drawBlockLines(QPainter &page, int block, int first, int end, QPointF topLeft,
+                        const QRawFont &font) const;
     // Draws the title with the top-left corner of its cell at `topLeft`, the
     // cell's ascent being `ascent`; false where it was not shaped.
     bool drawTitle(QPainter &page, QPointF topLeft, int ascent, const QRawFont &font) const;
@@ -51,11 +70,14 @@ private:
     {
         bool shaped = false;
         QList<Glyphs> runs;
-        int height = 0;   // blocks
-        qreal ascent = 0; // the title's line
+        QList<qsizetype> lineEnds; // where each line's runs end, of blocks
+        PlanBreaks::Lines lines;   // of blocks, shaped or not
+        int height = 0;            // blocks
+        qreal ascent = 0;          // the title's line
     };
 
-    static void drawRuns(QPainter &page, const Piece &piece, QPointF origin, const QRawFont &font);
+    static void drawRuns(QPainter &page, const Piece &piece, qsizetype first, qsizetype end, QPointF origin,
+                         const QRawFont &font);
 
     Piece m_title;
     std::array<Piece, BlockCount> m_blocks;

@@ -3,6 +3,7 @@
 #include "data/records.h"
 #include "plandocument.h"
 #include "planpage.h"
+#include "planrun.h"
 #include "plantextshaper.h"
 #include "platform/boxes.h"
 #include "platform/controls.h"
@@ -326,23 +327,25 @@ void TPrintForm::RunPages()
     copies->reserve(size_t(PrintList.size()));
     for (const tema *topic : std::as_const(PrintList))
         copies->push_back(*topic);
-    const std::shared_ptr<const std::vector<tema>> topics = std::move(copies);
-    const auto painter = std::make_shared<PlanPagePainter>(pageTexts());
+    // A topic too long for one sheet takes as many as it needs: the pages
+    // are counted before the first is shown.
+    const auto pages = std::make_shared<PlanRunPages>(std::move(copies), pageTexts());
     // Preview pages are painted when shown, from the run's own copies.
     if (!PP1->directPrint())
-        PP1->setPagePainter([topics, painter](QPainter &page, int index) {
-            painter->paint(page, topics->at(size_t(index)));
-        });
+        PP1->setPagePainter([pages](QPainter &page, int index) { pages->paint(page, index); });
 
     if (!BeginRun())
         return;
     // The pages of a print run are drawn at once; their own text is laid out
-    // meanwhile on another thread.
+    // meanwhile on another thread, once for all the sheets of a topic.
     std::unique_ptr<PlanTextShaper> shaper;
     if (PP1->state() == PrintPreview::State::Printing)
-        shaper = std::make_unique<PlanTextShaper>(topics);
-    DrawRun(int(topics->size()), [&](QPainter &canvas, int i) {
-        painter->paint(canvas, (*topics)[size_t(i)], shaper ? shaper->next().get() : nullptr);
+        shaper = std::make_unique<PlanTextShaper>(pages->topics());
+    std::shared_ptr<const PlanTopicText> text;
+    DrawRun(pages->pageCount(), [&](QPainter &canvas, int i) {
+        if (shaper && pages->place(i).sheet == 0)
+            text = shaper->next();
+        pages->paint(canvas, i, text);
     });
 }
 

@@ -85,8 +85,9 @@ protected:
 private:
     void FormShow();
     QWidget *dialogParent();
-    // The page run shared by preview, print and PDF: one page per topic, on
-    // copies taken at the start so the run is safe from edits made meanwhile.
+    // The page run shared by preview, print and PDF: one page per topic (a
+    // topic too long for one sheet goes on to more), on copies taken at the
+    // start so the run is safe from edits made meanwhile.
     void RunPages();
     // Begins a document on PP1; false when PP1 did not begin one.
     bool BeginPlanDocument();

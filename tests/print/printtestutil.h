@@ -9,6 +9,7 @@
 #include "platform/pagecanvas.h"
 #include "platform/preview.h"
 #include "print/planpage.h"
+#include "print/plantopictext.h"
 #include "print/print.h"
 
 #include <QByteArray>
@@ -88,8 +89,9 @@ struct Topics
     }
 };
 
-// One page per topic, painted by the plan page painter alone onto a plain
-// PDF device mapped in page units: no print window, no preview component.
+// The pages of the topics, every sheet of each, painted by the plan page
+// painter alone onto a plain PDF device mapped in page units: no print
+// window, no preview component.
 inline bool writePlanPdf(const QString &file, const QList<const tema *> &topics, const PlanPageTexts &texts)
 {
     QPdfWriter writer(file);
@@ -99,10 +101,16 @@ inline bool writePlanPdf(const QString &file, const QList<const tema *> &topics,
         return false;
     const qreal scale = writer.resolution() / qreal(PageCanvas::UnitsPerInch);
     page.setTransform(QTransform::fromScale(scale, scale));
-    for (qsizetype i = 0; i < topics.size(); ++i) {
-        if (i > 0 && !writer.newPage())
-            return false;
-        paintPlanPage(page, *topics.at(i), texts);
+    PlanPagePainter painter(texts);
+    bool first = true;
+    for (const tema *topic : topics) {
+        const auto text = PlanTopicText::shape(*topic);
+        for (int sheet = 0, n = painter.sheetCount(*text); sheet < n; ++sheet) {
+            if (!first && !writer.newPage())
+                return false;
+            first = false;
+            painter.paint(page, *topic, sheet, text.get());
+        }
     }
     return page.end();
 }

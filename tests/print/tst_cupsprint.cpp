@@ -8,6 +8,7 @@
 #include "platform/preview.h"
 #include "platform/printerobject.h"
 #include "platform/printsetup.h"
+#include "platform/thumbnail.h"
 #include "print/hourspage.h"
 #include "printtestutil.h"
 
@@ -44,6 +45,7 @@ private slots:
     void refusedJobs();
     void stoppedQueueKeepsTheJob();
     void samePageEverywhere();
+    void longTopicThroughTheQueue();
     void hoursOverviewOnLandscapePages();
     void setupDialogOpensOnA4_data();
     void setupDialogOpensOnA4();
@@ -451,7 +453,7 @@ void TestCupsPrint::samePageEverywhere()
     QStringList many;
     for (int i = 0; i < 45; ++i)
         many.append(QStringLiteral("redak %1").arg(i));
-    second->Korelacija = lines(many); // runs past the footer
+    second->Korelacija = lines(many); // goes on to a second sheet
     QList<const tema *> list;
     topics.fill(list);
     Source source;
@@ -470,9 +472,9 @@ void TestCupsPrint::samePageEverywhere()
     form.PrintList = list;
     form.show();
     PrintPreview *pp1 = form.findChild<PrintPreview *>(QStringLiteral("PP1"));
-    QCOMPARE(pp1->totalPages(), 2);
+    QCOMPARE(pp1->totalPages(), 3);
     const QString previewed = dir.filePath(QStringLiteral("preview.pdf"));
-    QVERIFY(writePreviewPdf(*pp1, previewed, 0, 1));
+    QVERIFY(writePreviewPdf(*pp1, previewed, 0, 2));
 
     const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
     TPrintForm::setPdfFileChooser([&](QWidget *, const QString &) { return saved; });
@@ -491,13 +493,13 @@ void TestCupsPrint::samePageEverywhere()
     const QList<Word> words = pdfWords(painted);
     const QList<Stroke> strokes = pdfStrokes(painted);
     QVERIFY(words.size() > 100);
-    QVERIFY(strokes.size() >= 18); // header and footer rules, table lines, on both pages
+    QVERIFY(strokes.size() >= 23); // header and footer rules, table lines, on all three pages
     const auto near = [](QPointF a, QPointF b) {
         return qAbs(a.x() - b.x()) < 0.05 && qAbs(a.y() - b.y()) < 0.05;
     };
     for (const QString &pdf : {previewed, saved, printed}) {
         const QString name = QFileInfo(pdf).fileName();
-        QCOMPARE(pdfPages(pdf), 2);
+        QCOMPARE(pdfPages(pdf), 3);
         const QList<Word> other = pdfWords(pdf);
         QCOMPARE(other.size(), words.size());
         for (qsizetype i = 0; i < words.size(); ++i) {
@@ -528,6 +530,67 @@ void TestCupsPrint::samePageEverywhere()
                                     .arg(b.to.y())));
         }
     }
+}
+
+// A topic too long for one sheet goes to the spooler as a job of as many
+// pages as the preview shows, the print button pressed: every line on one of
+// them, the header and the credit line on each, nothing below the footer's
+// rule. In ASCII: the spooler garbles the rest.
+void TestCupsPrint::longTopicThroughTheQueue()
+{
+    Topics topics;
+    tema *tall = topics.add(topic(QStringLiteral("Duga tema")));
+    QStringList tokens;
+    QStringList activities;
+    QStringList units;
+    for (int i = 0; i < 60; ++i) {
+        tokens << QStringLiteral("a%1").arg(i);
+        activities << tokens.last() + QStringLiteral(" rad u skupinama");
+    }
+    for (int i = 0; i < 12; ++i) {
+        tokens << QStringLiteral("c%1").arg(i);
+        units << tokens.last() + QStringLiteral(" cjelina");
+    }
+    tall->Aktivnosti = lines(activities);
+    tall->Cjelina = lines(units);
+    tall->BrSati = "12";
+    topics.add(topic(QStringLiteral("Alfa")));
+    Source source;
+    TPrintForm form;
+    form.setSource(&source);
+    topics.fill(form.PrintList);
+    form.show();
+    const int pages = form.findChild<PrintPreview *>(QStringLiteral("PP1"))->totalPages();
+    QVERIFY(pages >= 3);
+    QCOMPARE(form.findChild<ThumbnailPreview *>(QStringLiteral("ThumbnailPreview1"))->count(), pages);
+
+    const QList<int> before = jobIds(m_queue);
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+    QVERIFY(Boxes::takeShown().isEmpty());
+    const int job = newJob(m_queue, before);
+    QVERIFY(job > 0);
+    const QString pdf = waitForPdf(m_queue, job);
+    QVERIFY(!pdf.isEmpty());
+    QCOMPARE(pdfPages(pdf), pages);
+
+    const QList<Word> words = pdfWords(pdf);
+    for (const QString &token : std::as_const(tokens))
+        QVERIFY2(std::count_if(words.begin(), words.end(), [&](const Word &w) { return w.text == token; }) ==
+                     1,
+                 qPrintable(token));
+    // The spooler's conversion moves words' boxes by a fraction of a
+    // millimetre: the credit line's own place stands for the footer's rule.
+    for (int page = 1; page <= pages; ++page) {
+        const QString where = QStringLiteral("page %1").arg(page);
+        const Word *teacher = find(words, QStringLiteral("Horvat"), page);
+        QVERIFY2(teacher && teacher->mm.bottom() < 20, qPrintable(where));
+        const Word *credit = find(words, QStringLiteral("Koprivnica"), page);
+        QVERIFY2(credit && credit->mm.top() > 270, qPrintable(where));
+        for (const Word &w : words)
+            if (w.page == page && w.mm.top() < credit->mm.top() - 1)
+                QVERIFY2(w.mm.bottom() < credit->mm.top(), qPrintable(where + QLatin1Char(' ') + w.text));
+    }
+    QVERIFY(find(words, QStringLiteral("sati:"), pages - 1)); // the long topic's hours, before "Alfa"
 }
 
 namespace {

@@ -34,6 +34,9 @@ private slots:
     void centring_data();
     void centring();
     void pagesInOrderWithFooterOnEach();
+    void longTopicGoesOn_data();
+    void longTopicGoesOn();
+    void fitsUpToTheFooterRule();
     void shaperStopsWithTheRun();
 
 private:
@@ -41,6 +44,7 @@ private:
     QString writePdf(const tema &t) { return writePdf(QList<const tema *>{&t}); }
     static qreal lineHeightMm(const QString &family, qreal points, bool bold);
     QImage rasterPage(const QString &pdf, int page); // 10 pixels per millimetre
+    static qreal footerRuleMm() { return 277 - lineHeightMm(QStringLiteral("Times New Roman"), 8, true); }
 
     QTemporaryDir m_dir;
     PlanPageTexts m_texts;
@@ -376,8 +380,9 @@ void TestPlanPage::centring()
     QCOMPARE(CenteredTextX(x1, x2, width), x);
 }
 
-// One page per topic in list order; the credit line and its rule on every
-// page, also under a body that has run past the sheet.
+// Pages in list order, a topic too long for one sheet on as many as it
+// needs; the header, the credit line and its rule on every page, the rule
+// clear of the table.
 void TestPlanPage::pagesInOrderWithFooterOnEach()
 {
     Topics topics;
@@ -392,20 +397,157 @@ void TestPlanPage::pagesInOrderWithFooterOnEach()
     topics.fill(list);
     const QString pdf = writePdf(list);
 
-    QCOMPARE(pdfPages(pdf), 3);
+    QCOMPARE(pdfPages(pdf), 4);
     const QList<Word> words = pdfWords(pdf);
-    const QStringList titles{QStringLiteral("Prva"), QStringLiteral("Druga"), QStringLiteral("Treća")};
-    for (int page = 1; page <= 3; ++page) {
-        QCOMPARE(lineAt(words, 68, page, 79), titles.at(page - 1));
+    const QStringList titles{QStringLiteral("Prva"), QStringLiteral("Druga"), QString(),
+                             QStringLiteral("Treća")};
+    for (int page = 1; page <= 4; ++page) {
+        if (titles.at(page - 1).isEmpty())
+            QVERIFY(!find(words, QStringLiteral("teme:"), page)); // the second topic goes on
+        else
+            QCOMPARE(lineAt(words, 68, page, 79), titles.at(page - 1));
+        QVERIFY(find(words, QStringLiteral("Učitelj:"), page));
         QVERIFY(find(words, QStringLiteral("Koprivnica"), page));
     }
     const QImage sheet = rasterPage(pdf, 2);
-    const int row = qRound((277 - lineHeightMm(QStringLiteral("Times New Roman"), 8, true)) * 10);
+    const int row = qRound(footerRuleMm() * 10);
     int dark = 0;
     for (int x = 202; x < 1898; x += 2)
         dark += qGray(sheet.pixel(x, row)) < 160 || qGray(sheet.pixel(x, row + 1)) < 160 ||
                 qGray(sheet.pixel(x, row - 1)) < 160;
-    QVERIFY(dark > 800); // the footer rule, overdrawn by text in places
+    QCOMPARE(dark, 848); // the whole footer rule, nothing across it
+}
+
+void TestPlanPage::longTopicGoesOn_data()
+{
+    QTest::addColumn<QList<int>>("counts"); // lines of the four lists
+    QTest::addColumn<QString>("filler");    // after each line's own word
+    QTest::addColumn<bool>("oneLine");      // all of a list's words on one line of it
+    QTest::newRow("the issue's 60 activities and 12 units")
+        << QList<int>{2, 60, 1, 12} << QStringLiteral("učenici rješavaju zadatke") << false;
+    QTest::newRow("key terms over two sheets") << QList<int>{70, 0, 0, 0} << QStringLiteral("pojam") << false;
+    QTest::newRow("every list long") << QList<int>{30, 30, 30, 30} << QString() << false;
+    // Text the painter draws its own way, not shaped ahead.
+    QTest::newRow("tabs and an undefined byte")
+        << QList<int>{0, 50, 0, 0} << QStringLiteral("stupac\tdrugi \u0081 znak") << false;
+    // One line of a list wraps into more lines than a sheet holds.
+    QTest::newRow("one line over two sheets") << QList<int>{0, 0, 400, 0} << QString() << true;
+}
+
+// A topic whose lists do not fit on a sheet goes on to further sheets: every
+// line of every list on paper once and in order, every row and the hours,
+// the header and the credit line on each sheet, nothing of the table at or
+// below the footer's rule, and a row that goes on labelled again.
+void TestPlanPage::longTopicGoesOn()
+{
+    QFETCH(QList<int>, counts);
+    QFETCH(QString, filler);
+    QFETCH(bool, oneLine);
+    auto t = topic(QStringLiteral("Duga tema"));
+    LineList *lists[] = {&t->Keywords, &t->Aktivnosti, &t->Korelacija, &t->Cjelina};
+    QStringList tokens;
+    for (int b = 0; b < 4; ++b) {
+        QStringList texts;
+        for (int i = 0; i < counts.at(b); ++i) {
+            tokens << QStringLiteral("%1%2").arg(QLatin1Char("karc"[b])).arg(i);
+            texts << (filler.isEmpty() ? tokens.last() : tokens.last() + QLatin1Char(' ') + filler);
+        }
+        *lists[b] = lines(oneLine ? QStringList{texts.join(QLatin1Char(' '))} : texts);
+    }
+    t->BrSati = "12";
+    const QString pdf = writePdf(*t);
+    const int pages = pdfPages(pdf);
+    QVERIFY(pages >= 2);
+    const QList<Word> words = pdfWords(pdf);
+
+    // Every line once, in order down each sheet and on from sheet to sheet.
+    std::tuple<int, qreal, qreal> last{0, 0, 0};
+    for (const QString &token : std::as_const(tokens)) {
+        QList<const Word *> found;
+        for (const Word &w : words)
+            if (w.text == token)
+                found << &w;
+        QVERIFY2(found.size() == 1,
+                 qPrintable(QStringLiteral("%1 found %2 times").arg(token).arg(found.size())));
+        const Word &w = *found.first();
+        QVERIFY2(qAbs(w.mm.left() - 79) < 0.05 || oneLine, qPrintable(token));
+        const std::tuple<int, qreal, qreal> at{w.page, qRound(w.mm.top() * 10) / 10.0, w.mm.left()};
+        QVERIFY2(last < at, qPrintable(token));
+        last = at;
+    }
+    // Every row, the hours last.
+    for (const char *label : {"pojmovi:", "učenika:", "korelacija:", "cjeline:"})
+        QVERIFY2(std::any_of(words.begin(), words.end(),
+                             [&](const Word &w) { return w.text == QString::fromUtf8(label); }),
+                 label);
+    const Word *hours = find(words, QStringLiteral("sati:"), pages);
+    QVERIFY(hours);
+    QCOMPARE(lineAt(words, hours->mm.top(), pages, 79), QStringLiteral("12"));
+
+    const qreal footer = footerRuleMm();
+    const QList<Stroke> strokes = pdfStrokes(pdf);
+    for (int page = 1; page <= pages; ++page) {
+        const QString where = QStringLiteral("page %1").arg(page);
+        QVERIFY2(find(words, QStringLiteral("Učitelj:"), page), qPrintable(where));
+        const Word *credit = find(words, QStringLiteral("Koprivnica"), page);
+        QVERIFY2(credit && qAbs(credit->mm.top() - footer) < 0.05, qPrintable(where));
+        for (const Word &w : words)
+            if (w.page == page && qAbs(w.mm.top() - footer) > 0.05)
+                QVERIFY2(w.mm.bottom() < footer, qPrintable(where + QLatin1Char(' ') + w.text));
+        int footerRules = 0;
+        for (const Stroke &s : strokes) {
+            if (s.page != page)
+                continue;
+            if (qAbs(s.from.y() - footer) < 0.05 && qAbs(s.to.y() - footer) < 0.05)
+                ++footerRules;
+            else
+                QVERIFY2(qMax(s.from.y(), s.to.y()) < footer, qPrintable(where));
+        }
+        QCOMPARE(footerRules, 1);
+        if (page == 1)
+            continue;
+        // A later sheet: its table under a rule, the row at its top labelled
+        // again beside the lines it goes on with.
+        QVERIFY2(std::any_of(strokes.begin(), strokes.end(),
+                             [&](const Stroke &s) {
+                                 return s.page == page && qAbs(s.from.y() - 45) < 0.05 &&
+                                        qAbs(s.from.x() - 30) < 0.05 && qAbs(s.to.x() - 180) < 0.05;
+                             }),
+                 qPrintable(where));
+        const QString label = lineAt(words, 49, page).section(QLatin1Char(' '), 0, 0);
+        QVERIFY2(QStringList({"Ključni", "Aktivnosti", "Moguća", "Nastavne"}).contains(label),
+                 qPrintable(where + QStringLiteral(": ") + label));
+    }
+}
+
+// A table that reaches down to the footer's rule is still one page, as it
+// always was; one line more and the last row goes on to a second sheet.
+void TestPlanPage::fitsUpToTheFooterRule()
+{
+    const PlanPagePainter painter(m_texts);
+    auto t = topic(QStringLiteral("Razlomci"));
+    QStringList keywords;
+    do {
+        keywords << QStringLiteral("pojam %1").arg(keywords.size());
+        t->Keywords = lines(keywords);
+    } while (painter.sheetCount(*PlanTopicText::shape(*t)) == 1);
+    keywords.removeLast();
+    t->Keywords = lines(keywords);
+    const QString fits = writePdf(*t);
+    QCOMPARE(pdfPages(fits), 1);
+    // The column rule ends on the footer's rule or above it, and one line
+    // lower it would not.
+    qreal columnEnd = 0;
+    for (const Stroke &s : pdfStrokes(fits))
+        if (qAbs(s.from.x() - 76) < 0.05 && qAbs(s.to.x() - 76) < 0.05)
+            columnEnd = qMax(s.from.y(), s.to.y());
+    const qreal step = lineHeightMm(QStringLiteral("Verdana"), 12, false);
+    QVERIFY2(columnEnd <= footerRuleMm() && columnEnd + step > footerRuleMm(),
+             qPrintable(QString::number(columnEnd)));
+
+    keywords << QStringLiteral("pojam %1").arg(keywords.size());
+    t->Keywords = lines(keywords);
+    QCOMPARE(pdfPages(writePdf(*t)), 2);
 }
 
 // A print run that ends early stops the thread that shapes its pages ahead,

@@ -36,6 +36,7 @@ private slots:
     void printErrors_data();
     void printErrors();
     void runKeepsItsTopics();
+    void longTopicOnEverySheet();
 
 private:
     static PrintPreview *pp1(TPrintForm &form)
@@ -374,6 +375,68 @@ void TestPrintForm::runKeepsItsTopics()
         QCOMPARE(lineAt(words, 68, page, 79), (QStringList{"Alfa", "Beta", "Gama"}.at(page - 1)));
     QCOMPARE(pp1(form)->state(), PrintPreview::State::Ready);
     QVERIFY(!pp1(form)->directPrint());
+}
+
+// A topic too long for one sheet: the preview, its thumbnails and "Spremi
+// PDF" show the same sheets, every line of it on one of them, each with the
+// header and the credit line; the topics after it follow on.
+void TestPrintForm::longTopicOnEverySheet()
+{
+    Topics topics;
+    topics.add(topic(QStringLiteral("Alfa")));
+    tema *tall = topics.add(topic(QStringLiteral("Duga")));
+    // Each line starts with a word of its own.
+    QStringList tokens;
+    QStringList activities;
+    QStringList units;
+    for (int i = 0; i < 60; ++i) {
+        tokens << QStringLiteral("a%1").arg(i);
+        activities << tokens.last() + QStringLiteral(" rad u skupinama");
+    }
+    for (int i = 0; i < 12; ++i) {
+        tokens << QStringLiteral("c%1").arg(i);
+        units << tokens.last() + QStringLiteral(" cjelina");
+    }
+    tall->Aktivnosti = lines(activities);
+    tall->Cjelina = lines(units);
+    topics.add(topic(QStringLiteral("Gama")));
+    TPrintForm form;
+    form.setSource(&m_source);
+    topics.fill(form.PrintList);
+    form.show();
+
+    PrintPreview *preview = pp1(form);
+    auto *strip = form.findChild<ThumbnailPreview *>(QStringLiteral("ThumbnailPreview1"));
+    const int pages = preview->totalPages();
+    QVERIFY(pages >= 4);
+    QCOMPARE(strip->count(), pages);
+    QStringList titles = previewTitles(form);
+    QCOMPARE(titles.takeFirst(), QStringLiteral("Alfa"));
+    QCOMPARE(titles.takeFirst(), QStringLiteral("Duga"));
+    QCOMPARE(titles.takeLast(), QStringLiteral("Gama"));
+    QCOMPARE(titles, QStringList(pages - 3, QString())); // the sheets the long topic goes on to
+    // A click on a thumbnail shows its page, as drawn there.
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->thumbnailRect(2).center());
+    QCOMPARE(preview->currentPage(), 3);
+    QVERIFY(strip->thumbnail(2) != strip->thumbnail(1));
+
+    const QString file = m_dir.filePath(QStringLiteral("long.pdf"));
+    TPrintForm::setPdfFileChooser([&](QWidget *, const QString &) { return file; });
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("SavePdfButton")), Qt::LeftButton);
+    QVERIFY(Boxes::takeShown().isEmpty());
+    QCOMPARE(pdfPages(file), pages);
+    const QStringList saved = pdfText(file).split(QLatin1Char('\f'));
+    QStringList words;
+    for (int i = 0; i < pages; ++i) {
+        const QString text = previewText(*preview, i);
+        QCOMPARE(saved.at(i).simplified(), text);
+        QVERIFY2(text.startsWith(QStringLiteral("Učitelj: Ana Horvat Osnovna škola Lipik")),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("www.brezovac-ucila.example")), qPrintable(text));
+        words << text.split(QLatin1Char(' '));
+    }
+    for (const QString &token : std::as_const(tokens))
+        QVERIFY2(words.count(token) == 1, qPrintable(token));
 }
 
 QTEST_MAIN(TestPrintForm)
