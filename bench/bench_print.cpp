@@ -68,6 +68,18 @@ std::vector<std::unique_ptr<tema>> makeTopics(int n)
     return topics;
 }
 
+// Topics too long for one sheet, each going on to a second: counting their
+// sheets lays out every one of them.
+std::vector<std::unique_ptr<tema>> makeLongTopics(int n)
+{
+    std::vector<std::unique_ptr<tema>> topics = makeTopics(n);
+    for (int i = 0; i < n; ++i)
+        for (int line = 0; line < 45; ++line)
+            topics[size_t(i)]->Aktivnosti.append(
+                cp(QStringLiteral("%1. korak: rad u skupinama (%2)").arg(line).arg(i)));
+    return topics;
+}
+
 // Counts the paint events of the widgets it watches.
 struct PaintCounter : QObject
 {
@@ -138,21 +150,26 @@ int main(int argc, char **argv)
         Printers::setIndex(Printers::names().indexOf(queue));
 
     const auto topics = makeTopics(5000);
+    const auto longTopics = makeLongTopics(1000);
     Source source;
     QTemporaryDir dir;
-    const auto fill = [&](TPrintForm &form, int count) {
+    const auto fill = [&](TPrintForm &form, int count, bool twoSheets = false) {
         form.PrintList.clear();
         for (int i = 0; i < count; ++i)
-            form.PrintList.append(topics[size_t(i)].get());
+            form.PrintList.append((twoSheets ? longTopics : topics)[size_t(i)].get());
     };
 
     std::printf("%d runs each%s\n", runs, useQueue ? "" : "; no print queue, so no spooler figures");
-    for (int count : {1, 100, 1000, 5000}) {
+    // Last, topics of two sheets each: the sheets counted before the window
+    // shows the first one.
+    for (const auto &[count, twoSheets] :
+         {std::pair{1, false}, {100, false}, {1000, false}, {5000, false}, {100, true}, {1000, true}}) {
+        const int pages = twoSheets ? 2 * count : count;
         Figure shown;
         for (int run = 0; run < runs; ++run) {
             TPrintForm form;
             form.setSource(&source);
-            fill(form, count);
+            fill(form, count, twoSheets);
             auto *pp1 = form.findChild<PrintPreview *>(QStringLiteral("PP1"));
             auto *strip = form.findChild<ThumbnailPreview *>(QStringLiteral("ThumbnailPreview1"));
             PaintCounter painted;
@@ -164,12 +181,15 @@ int main(int argc, char **argv)
                     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
                 form.repaint(); // page 1 and the thumbnails in view, on screen
             });
-            if (pp1->totalPages() != count || pp1->currentPage() != 1 || strip->count() != count ||
+            if (pp1->totalPages() != pages || pp1->currentPage() != 1 || strip->count() != pages ||
                 painted.count < 2)
                 std::printf("preview has %d pages (page %d shown, %d paints), expected %d\n",
-                            pp1->totalPages(), pp1->currentPage(), painted.count, count);
+                            pp1->totalPages(), pp1->currentPage(), painted.count, pages);
         }
-        report(QStringLiteral("print window with page 1, %1 topics").arg(count), shown, 300);
+        if (twoSheets)
+            report(QStringLiteral("print window with page 1, %1 long topics").arg(count), shown, 0);
+        else
+            report(QStringLiteral("print window with page 1, %1 topics").arg(count), shown, 300);
     }
 
     for (int count : {100, 1000}) {
