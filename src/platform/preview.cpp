@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEvent>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryFile>
@@ -24,6 +25,7 @@ constexpr int kPageWidth = 21000; // A4 portrait in page units
 constexpr int kPageHeight = 29700;
 // The largest page picture kept for scrolling: a few tens of megabytes.
 constexpr qint64 kMaxCachedPixels = 12'000'000;
+constexpr int kPdfResolution = 1200; // dpi, as QPrinter::HighResolution writes PDFs
 
 QRect sheet(bool landscape)
 {
@@ -32,7 +34,7 @@ QRect sheet(bool landscape)
 
 // Every document says its orientation, so a landscape one never leaves the
 // printer turned for the next.
-void setA4(QPrinter &printer, bool landscape)
+void setA4(QPagedPaintDevice &printer, bool landscape)
 {
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -139,8 +141,18 @@ bool PrintPreview::beginDoc()
     }
 
     m_printLandscape = m_landscape;
-    if (!m_pdfFileName.isEmpty())
-        return beginPdf(m_pdfFileName);
+    if (m_pdfDevice) {
+        if (!m_pdfDevice->isWritable())
+            return fail(unwritableMessage());
+        // The same sheet and resolution as the printer's PDF below.
+        auto pdf = std::make_unique<QPdfWriter>(m_pdfDevice);
+        pdf->setResolution(kPdfResolution);
+        pdf->setCreator(QStringLiteral("Zorvan"));
+        pdf->setTitle(m_printJobTitle);
+        setA4(*pdf, m_printLandscape);
+        pdf->setPageMargins(QMarginsF());
+        return beginPdf(std::move(pdf));
+    }
 
     const QString name = Printers::currentName();
     if (name.isEmpty())
@@ -159,21 +171,21 @@ bool PrintPreview::beginDoc()
     if (!m_spoolFile->open())
         return fail(QStringLiteral("Ispis za pisač „%1“ nije moguće pripremiti: %2")
                         .arg(name, m_spoolFile->errorString()));
-    return beginPdf(m_spoolFile->fileName());
+    auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pdf->setOutputFormat(QPrinter::PdfFormat);
+    pdf->setOutputFileName(m_spoolFile->fileName());
+    pdf->setCreator(QStringLiteral("Zorvan"));
+    pdf->setColorMode(m_printer->colorMode());
+    setA4(*pdf, m_printLandscape);
+    pdf->setFullPage(true);
+    pdf->setDocName(m_printJobTitle);
+    return beginPdf(std::move(pdf));
 }
 
-bool PrintPreview::beginPdf(const QString &fileName)
+bool PrintPreview::beginPdf(std::unique_ptr<QPagedPaintDevice> pdf)
 {
     keepFreedMemoryForReuse();
-    m_pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    m_pdf->setOutputFormat(QPrinter::PdfFormat);
-    m_pdf->setOutputFileName(fileName);
-    m_pdf->setCreator(QStringLiteral("Zorvan"));
-    if (m_printer)
-        m_pdf->setColorMode(m_printer->colorMode());
-    setA4(*m_pdf, m_printLandscape);
-    m_pdf->setFullPage(true);
-    m_pdf->setDocName(m_printJobTitle);
+    m_pdf = std::move(pdf);
     if (!m_canvas.begin(m_pdf.get()))
         return fail(unwritableMessage());
     m_canvas.setTransform(QTransform::fromScale(m_pdf->logicalDpiX() / qreal(PageCanvas::UnitsPerInch),
@@ -188,8 +200,10 @@ QString PrintPreview::unwritableMessage() const
     if (m_job)
         return QStringLiteral("Ispis za pisač „%1“ nije moguće pripremiti: privremenu datoteku „%2“ nije "
                               "moguće zapisati.")
-            .arg(m_job->printer(), m_pdf ? m_pdf->outputFileName() : QString());
-    return QStringLiteral("Datoteku „%1“ nije moguće zapisati.").arg(m_pdfFileName);
+            .arg(m_job->printer(), m_spoolFile ? m_spoolFile->fileName() : QString());
+    const auto *file = qobject_cast<const QFileDevice *>(m_pdfDevice);
+    return QStringLiteral("Datoteku „%1“ nije moguće zapisati.")
+        .arg(file ? QDir::toNativeSeparators(file->fileName()) : QString());
 }
 
 bool PrintPreview::newPage()
@@ -218,7 +232,8 @@ bool PrintPreview::endDoc()
         m_state = State::Ready;
         return true;
     case State::Printing: {
-        if (!m_canvas.end() || m_pdf->printerState() == QPrinter::Error)
+        const auto *printer = dynamic_cast<const QPrinter *>(m_pdf.get());
+        if (!m_canvas.end() || (printer && printer->printerState() == QPrinter::Error))
             return fail(unwritableMessage());
         if (m_job) {
             m_spoolFile->close();

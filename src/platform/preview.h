@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
+class QPagedPaintDevice;
 class QPrinter;
 class QTemporaryFile;
 class SpoolerJob;
@@ -52,10 +54,11 @@ public:
     void setDirectPrint(bool on) { m_directPrint = on; }
     QString printJobTitle() const { return m_printJobTitle; }
     void setPrintJobTitle(const QString &title) { m_printJobTitle = title; }
-    // When set, a direct print writes this PDF file instead of going to the
-    // current printer; same pages, same mapping.
-    QString pdfFileName() const { return m_pdfFileName; }
-    void setPdfFileName(const QString &fileName) { m_pdfFileName = fileName; }
+    // When set, a direct print writes its PDF onto this device, open for
+    // writing, instead of going to the current printer; same pages, same
+    // mapping. Whether every byte reached it is the device's to say.
+    QIODevice *pdfDevice() const { return m_pdfDevice; }
+    void setPdfDevice(QIODevice *device) { m_pdfDevice = device; }
 
     // Paints preview page `index` (0-based) on a painter in page units
     // (0.01 mm from the sheet's top-left corner), whenever that page is shown.
@@ -140,7 +143,7 @@ protected:
 
 private:
     bool fail(const QString &message);
-    bool beginPdf(const QString &fileName);
+    bool beginPdf(std::unique_ptr<QPagedPaintDevice> pdf);
     QString unwritableMessage() const;
     void prepareCanvas(QPainter &canvas) const;
     void closePreviewPage();
@@ -155,7 +158,7 @@ private:
     bool m_previewLandscape = false; // of the preview pages held
     bool m_printLandscape = false;   // of the document being printed
     QString m_printJobTitle;
-    QString m_pdfFileName;
+    QIODevice *m_pdfDevice = nullptr;
     State m_state = State::Ready;
     QString m_error;
 
@@ -164,7 +167,7 @@ private:
     PagePainter m_pagePainter; // of the pages held
     int m_pageCount = 0;
     QPrinter *m_printer = nullptr; // the current printer's settings, not owned
-    std::unique_ptr<QPrinter> m_pdf;
+    std::unique_ptr<QPagedPaintDevice> m_pdf;
     std::unique_ptr<SpoolerJob> m_job;           // while printing to the printer
     std::unique_ptr<QTemporaryFile> m_spoolFile; // the job's pages
 

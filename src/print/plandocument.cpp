@@ -1,6 +1,7 @@
 #include "plandocument.h"
 
 #include "data/records.h"
+#include "data/wholefile.h"
 #include "odfpackage.h"
 #include "planlayout.h"
 #include "planpage.h"
@@ -8,7 +9,6 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -243,9 +243,13 @@ QString savePlanDocument(const QString &fileName, const QList<const tema *> &top
                          const PlanPageTexts &texts)
 {
     const QByteArray package = planDocumentPackage(topics, texts);
-    QSaveFile file(fileName);
-    if (package.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(package) != package.size() ||
-        !file.commit())
-        return QStringLiteral("Datoteku „%1“ nije moguće zapisati.").arg(fileName);
+    if (package.isEmpty())
+        return QStringLiteral("Dokument „%1“ nije moguće složiti.").arg(fileName);
+    WholeFile file(fileName);
+    if (!file.open())
+        return file.failureMessage();
+    file.write(package); // a failed write is kept, and finish() says so
+    if (!file.finish())
+        return file.failureMessage();
     return QString();
 }

@@ -1,6 +1,7 @@
 #include "print.h"
 
 #include "data/records.h"
+#include "data/wholefile.h"
 #include "plandocument.h"
 #include "planpage.h"
 #include "planrun.h"
@@ -244,11 +245,21 @@ void TPrintForm::SavePdfClick()
                                     m_document ? m_document->pdfName() : kJobTitle, QStringLiteral("pdf"));
     if (file.isEmpty())
         return;
-    PP1->setPdfFileName(file);
+    // Into a new file beside the old one, which stays until every page is
+    // written.
+    WholeFile pdf(file);
+    if (!pdf.open()) {
+        Boxes::error(dialogParent(), pdf.failureMessage());
+        return;
+    }
+    PP1->setPdfDevice(&pdf);
     PP1->setDirectPrint(true);
-    RunPages();
+    const bool drawn = RunPages();
     PP1->setDirectPrint(false);
-    PP1->setPdfFileName(QString());
+    PP1->setPdfDevice(nullptr);
+    // A run that failed has said so; its file goes.
+    if (drawn && !pdf.finish())
+        Boxes::error(dialogParent(), pdf.failureMessage());
 }
 
 void TPrintForm::SaveDocumentClick()
@@ -302,25 +313,23 @@ void TPrintForm::execDocument(std::shared_ptr<const PrintDocument> document)
     exec();
 }
 
-void TPrintForm::RunDocumentPages()
+bool TPrintForm::RunDocumentPages()
 {
     const std::shared_ptr<const PrintDocument> document = m_document;
     if (!PP1->directPrint())
         PP1->setPagePainter([document](QPainter &page, int index) { document->paintPage(page, index); });
     if (!BeginRun())
-        return;
-    DrawRun(document->pageCount(), [&](QPainter &canvas, int i) { document->paintPage(canvas, i); });
+        return false;
+    return DrawRun(document->pageCount(), [&](QPainter &canvas, int i) { document->paintPage(canvas, i); });
 }
 
-void TPrintForm::RunPages()
+bool TPrintForm::RunPages()
 {
-    if (m_document) {
-        RunDocumentPages();
-        return;
-    }
+    if (m_document)
+        return RunDocumentPages();
     // A run always has pages: the main window starts none without a selection.
     if (PrintList.isEmpty())
-        return;
+        return false;
     // Plan pages are portrait, whatever was printed before.
     PP1->setLandscape(false);
     auto copies = std::make_shared<std::vector<tema>>();
@@ -335,14 +344,14 @@ void TPrintForm::RunPages()
         PP1->setPagePainter([pages](QPainter &page, int index) { pages->paint(page, index); });
 
     if (!BeginRun())
-        return;
+        return false;
     // The pages of a print run are drawn at once; their own text is laid out
     // meanwhile on another thread, once for all the sheets of a topic.
     std::unique_ptr<PlanTextShaper> shaper;
     if (PP1->state() == PrintPreview::State::Printing)
         shaper = std::make_unique<PlanTextShaper>(pages->topics());
     std::shared_ptr<const PlanTopicText> text;
-    DrawRun(pages->pageCount(), [&](QPainter &canvas, int i) {
+    return DrawRun(pages->pageCount(), [&](QPainter &canvas, int i) {
         if (shaper && pages->place(i).sheet == 0)
             text = shaper->next();
         pages->paint(canvas, i, text);
@@ -358,7 +367,7 @@ bool TPrintForm::BeginRun()
     return false;
 }
 
-void TPrintForm::DrawRun(int pageCount, const std::function<void(QPainter &, int)> &paint)
+bool TPrintForm::DrawRun(int pageCount, const std::function<void(QPainter &, int)> &paint)
 {
     const bool printing = PP1->state() == PrintPreview::State::Printing;
     QElapsedTimer sinceEvents;
@@ -380,6 +389,9 @@ void TPrintForm::DrawRun(int pageCount, const std::function<void(QPainter &, int
     }
     if (PP1->state() != PrintPreview::State::Ready)
         PP1->endDoc();
-    if (!PP1->errorString().isEmpty())
+    if (!PP1->errorString().isEmpty()) {
         Boxes::error(dialogParent(), PP1->errorString());
+        return false;
+    }
+    return true;
 }

@@ -88,16 +88,17 @@ private:
     // The page run shared by preview, print and PDF: one page per topic (a
     // topic too long for one sheet goes on to more), on copies taken at the
     // start so the run is safe from edits made meanwhile.
-    void RunPages();
+    // True when every page was drawn and the document ended.
+    bool RunPages();
     // Begins a document on PP1; false when PP1 did not begin one.
     bool BeginPlanDocument();
     // The run of the document's pages, for preview, print and PDF alike.
-    void RunDocumentPages();
+    bool RunDocumentPages();
     // BeginPlanDocument, with a box for its error; false when nothing began.
     bool BeginRun();
     // Draws the run's pages (paint draws page i), then ends the document
-    // and shows its error, if any.
-    void DrawRun(int pageCount, const std::function<void(QPainter &, int)> &paint);
+    // and shows its error, if any; false after an error.
+    bool DrawRun(int pageCount, const std::function<void(QPainter &, int)> &paint);
     bool hasPages() const;
     // What every page shows besides its topic, read from the main window.
     PlanPageTexts pageTexts() const;

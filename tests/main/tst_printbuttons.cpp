@@ -35,7 +35,9 @@ void TestPrintButtons::pressesDuringARunAreIgnored()
     auto *pp1 = printForm->findChild<PrintPreview *>(QStringLiteral("PP1"));
     // The run writes a PDF where a printer would get the job: same run, same pages.
     QTemporaryDir dir;
-    pp1->setPdfFileName(dir.filePath(QStringLiteral("run.pdf")));
+    QFile run(dir.filePath(QStringLiteral("run.pdf")));
+    QVERIFY(run.open(QIODevice::WriteOnly));
+    pp1->setPdfDevice(&run);
 
     NodeList *list = form->TemeTree;
     QCOMPARE(list->rootNodeCount(), 3);
@@ -71,6 +73,7 @@ void TestPrintButtons::pressesDuringARunAreIgnored()
     QVERIFY(!printForm->isBusy());
     QVERIFY(!pp1->directPrint());
     QCOMPARE(pp1->totalPages(), 0); // no preview was built meanwhile
+    run.close();
     const QString pdf = dir.filePath(QStringLiteral("run.pdf"));
     QCOMPARE(printtest::pdfPages(pdf), 3);
     const QList<printtest::Word> words = printtest::pdfWords(pdf);

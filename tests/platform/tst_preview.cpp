@@ -387,6 +387,7 @@ void TestPreview::directPrintErrors_data()
     QTest::addColumn<QString>("mentions");
     QTest::newRow("no printer installed") << QStringList() << QString() << "pisač";
     QTest::newRow("unknown printer") << QStringList{"Nepostojeći pisač"} << QString() << "Nepostojeći pisač";
+    // A file the caller could not open.
     QTest::newRow("unwritable PDF") << QStringList() << "/nonexistent-folder/x.pdf"
                                     << "/nonexistent-folder/x.pdf";
 }
@@ -399,7 +400,11 @@ void TestPreview::directPrintErrors()
     QFETCH(QString, mentions);
     Printers::setFakePrinters(printers, printers.isEmpty() ? -1 : 0);
     PrintPreview preview;
-    preview.setPdfFileName(pdf);
+    QFile file(pdf);
+    if (!pdf.isEmpty()) {
+        QVERIFY(!file.open(QIODevice::WriteOnly));
+        preview.setPdfDevice(&file);
+    }
     preview.setDirectPrint(true);
     QVERIFY(!preview.beginDoc());
     QVERIFY2(preview.errorString().contains(mentions), qPrintable(preview.errorString()));
@@ -415,7 +420,9 @@ void TestPreview::pdfMapsPageUnitsFromSheetCorner()
 {
     PrintPreview preview;
     preview.setPrintJobTitle(QStringLiteral("Mjesečni planovi"));
-    preview.setPdfFileName(m_dir.filePath(QStringLiteral("corner.pdf")));
+    QFile file(m_dir.filePath(QStringLiteral("corner.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    preview.setPdfDevice(&file);
     preview.setDirectPrint(true);
     QVERIFY(preview.beginDoc());
     QCOMPARE(preview.state(), PrintPreview::State::Printing);
@@ -435,7 +442,8 @@ void TestPreview::pdfMapsPageUnitsFromSheetCorner()
     QVERIFY(preview.endDoc());
     QCOMPARE(preview.state(), PrintPreview::State::Ready);
     QVERIFY(preview.errorString().isEmpty());
-    QVERIFY(QFileInfo(preview.pdfFileName()).size() > 0);
+    file.close();
+    QVERIFY(file.size() > 0);
 }
 
 void TestPreview::setupDialogChoosesPrinter()

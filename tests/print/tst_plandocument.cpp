@@ -274,8 +274,11 @@ void TestPlanDocument::buttonThroughTheSaveDialog()
 void TestPlanDocument::failuresAreReported_data()
 {
     QTest::addColumn<QString>("target"); // inside the test's folder
-    QTest::newRow("no such folder") << "nema/plan.odt";
-    QTest::newRow("a folder of that name") << "mapa.odt";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such folder") << "nema/plan.odt"
+                                    << "mapa u koju se sprema ne postoji.";
+    QTest::newRow("a folder of that name") << "mapa.odt"
+                                           << "na tom je mjestu mapa, a ne datoteka.";
 }
 
 // A document that could not be written is said so once, and an existing
@@ -283,6 +286,7 @@ void TestPlanDocument::failuresAreReported_data()
 void TestPlanDocument::failuresAreReported()
 {
     QFETCH(QString, target);
+    QFETCH(QString, reason);
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("mapa.odt")));
     Topics topics;
     topics.add(topic(QStringLiteral("Alfa")));
@@ -295,7 +299,7 @@ void TestPlanDocument::failuresAreReported()
     const QList<Boxes::Shown> shown = Boxes::takeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().kind, Boxes::Shown::Error);
-    QCOMPARE(shown.first().text, QStringLiteral("Datoteku „%1“ nije moguće zapisati.").arg(file));
+    QCOMPARE(shown.first().text, QStringLiteral("Datoteku „%1“ nije moguće zapisati: %2").arg(file, reason));
     QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("mapa.odt"))).isDir());
 }
 

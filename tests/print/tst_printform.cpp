@@ -6,7 +6,9 @@
 #include "platform/printerobject.h"
 #include "platform/printsetup.h"
 #include "platform/thumbnail.h"
+#include "print/hourspage.h"
 #include "printtestutil.h"
+#include "support/fullfilesystem.h"
 
 #include <QLabel>
 #include <QPrinter>
@@ -37,6 +39,8 @@ private slots:
     void printErrors();
     void runKeepsItsTopics();
     void longTopicOnEverySheet();
+    void failedPdfKeepsTheOldFile_data();
+    void failedPdfKeepsTheOldFile();
 
 private:
     static PrintPreview *pp1(TPrintForm &form)
@@ -437,6 +441,97 @@ void TestPrintForm::longTopicOnEverySheet()
     }
     for (const QString &token : std::as_const(tokens))
         QVERIFY2(words.count(token) == 1, qPrintable(token));
+}
+
+void TestPrintForm::failedPdfKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // or else a file size limit
+    QTest::addColumn<bool>("hours");    // the hours overview's pages, or plan pages
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("plan pages, full disk") << true << false << "na disku nema dovoljno mjesta";
+    QTest::newRow("plan pages, file size limit") << false << false << "veća nego što sustav dopušta";
+    QTest::newRow("hours overview, full disk") << true << true << "na disku nema dovoljno mjesta";
+}
+
+// "Spremi PDF" over an earlier PDF whose new pages cannot all be written:
+// the earlier file stays byte for byte, she is told why, nothing else is
+// left in the folder, and with room again the same button saves.
+void TestPrintForm::failedPdfKeepsTheOldFile()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(bool, hours);
+    QFETCH(QString, reason);
+    std::unique_ptr<FullFileSystem> disk;
+    if (fullDisk) {
+        disk = std::make_unique<FullFileSystem>();
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->error()));
+    }
+    const QString folder = fullDisk ? disk->path() : m_dir.filePath(QStringLiteral("limit"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("planovi.pdf"));
+
+    Topics topics;
+    for (int i = 1; i <= 40; ++i)
+        topics.add(topic(QStringLiteral("Tema%1").arg(i)))->Aktivnosti =
+            lines({QStringLiteral("Učenici čitaju, pišu i razgovaraju o temi broj %1.").arg(i)});
+    TPrintForm form;
+    form.setSource(&m_source);
+    form.PrintList = {topics.owned.front().get()};
+    if (hours) {
+        HoursSheet sheet;
+        sheet.teacher = m_source.teacher;
+        sheet.heading = QStringLiteral("Pregled sati – školska godina 2008./2009.");
+        sheet.captions = QStringList{QStringLiteral("Razred"), QStringLiteral("Ukupno")};
+        for (int i = 1; i <= 60; ++i)
+            sheet.rows << QStringList{QStringLiteral("Razred %1").arg(i), QString::number(i)};
+        form.setDocument(std::make_shared<HoursPages>(sheet));
+    }
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TPrintForm::setPdfFileChooser([&](QWidget *, const QString &) { return file; });
+    auto *save = form.findChild<QPushButton *>(QStringLiteral("SavePdfButton"));
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(Boxes::takeShown().isEmpty());
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    old.close();
+    QVERIFY(oldBytes.endsWith("%%EOF\n"));
+    const int oldPages = pdfPages(file);
+
+    topics.fill(form.PrintList); // forty pages now
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fullDisk)
+            QVERIFY(disk->fill());
+        else
+            limit = std::make_unique<FileSizeLimit>(oldBytes.size() / 2);
+        QTest::mouseClick(save, Qt::LeftButton);
+    }
+    const QList<Boxes::Shown> shown = Boxes::takeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().kind, Boxes::Shown::Error);
+    const QString text = shown.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Datoteku „%1“ nije moguće zapisati: ").arg(file)),
+             qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Dosadašnja datoteka tog imena ostala je kakva je bila.")),
+             qPrintable(text));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), oldBytes);
+    old.close();
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("filler"));
+    QCOMPARE(left, QStringList{QStringLiteral("planovi.pdf")});
+    QCOMPARE(pp1(form)->state(), PrintPreview::State::Ready);
+
+    if (disk)
+        disk->release();
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(Boxes::takeShown().isEmpty());
+    QCOMPARE(pdfPages(file), hours ? oldPages : 40);
 }
 
 QTEST_MAIN(TestPrintForm)
