@@ -1,5 +1,7 @@
 #include "wholefile.h"
 
+#include "datafiledisk.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -74,7 +76,7 @@ void WholeFile::noteFailure(int errorNumber)
 
 QString WholeFile::reason() const
 {
-    return writeReason(m_errno);
+    return m_errno ? systemWriteReason(m_errno) : QStringLiteral("pisanje nije uspjelo.");
 }
 
 QString WholeFile::failureMessage() const
@@ -84,34 +86,4 @@ QString WholeFile::failureMessage() const
     if (m_existed && !QFileInfo(fileName()).isDir())
         message += QStringLiteral("\n\nDosadašnja datoteka tog imena ostala je kakva je bila.");
     return message;
-}
-
-QString writeReason(int errorNumber)
-{
-    switch (errorNumber) {
-    case ENOSPC:
-        return QStringLiteral("na disku nema dovoljno mjesta.");
-    case EDQUOT:
-        return QStringLiteral("vaš je dopušteni prostor na disku popunjen.");
-    case EFBIG:
-        return QStringLiteral("bila bi veća nego što sustav dopušta.");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("nemate dopuštenje pisati na to mjesto.");
-    case EROFS:
-        return QStringLiteral("na taj se disk ne može pisati, samo čitati.");
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("mapa u koju se sprema ne postoji.");
-    case EISDIR:
-        return QStringLiteral("na tom je mjestu mapa, a ne datoteka.");
-    case ENAMETOOLONG:
-        return QStringLiteral("ime je predugo.");
-    case EIO:
-        return QStringLiteral("uređaj na kojem se nalazi javlja pogrešku pri pisanju.");
-    case 0:
-        return QStringLiteral("pisanje nije uspjelo.");
-    default:
-        return QStringLiteral("sustav javlja pogrešku (%1).").arg(qt_error_string(errorNumber));
-    }
 }

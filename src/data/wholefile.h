@@ -38,6 +38,3 @@ private:
     int m_errno = 0;
     bool m_failed = false;
 };
-
-// A system error number met while writing, in the user's words.
-QString writeReason(int errorNumber);

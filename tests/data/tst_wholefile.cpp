@@ -59,9 +59,10 @@ void TestWholeFile::failedWriteKeepsOldFile_data()
     QTest::addColumn<QString>("reason");
     // Below and above the size that is held back until the end.
     for (const int size : {1000, 4096, 16 * 1024, 17 * 1024, 600 * 1024}) {
-        QTest::addRow("full disk, %d bytes", size) << true << size << "na disku nema dovoljno mjesta.";
+        QTest::addRow("full disk, %d bytes", size)
+            << true << size << "na disku nema dovoljno slobodnog mjesta.";
         QTest::addRow("size limit, %d bytes", size)
-            << false << size << "bila bi veća nego što sustav dopušta.";
+            << false << size << "bila bi veća nego što disk ili sustav dopušta.";
     }
 }
 
@@ -112,9 +113,9 @@ void TestWholeFile::cannotOpen_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no such folder")
-        << "nema/plan.pdf"
-        << "Datoteku „%1“ nije moguće zapisati: mapa u koju se sprema ne postoji.";
+    QTest::newRow("no such folder") << "nema/plan.pdf"
+                                    << "Datoteku „%1“ nije moguće zapisati: mapa u kojoj bi trebala biti ne "
+                                       "postoji (je li disk izvađen?).";
     QTest::newRow("a folder of that name")
         << "mapa"
         << "Datoteku „%1“ nije moguće zapisati: na tom je mjestu mapa, a ne "

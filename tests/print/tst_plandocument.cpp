@@ -276,7 +276,7 @@ void TestPlanDocument::failuresAreReported_data()
     QTest::addColumn<QString>("target"); // inside the test's folder
     QTest::addColumn<QString>("reason");
     QTest::newRow("no such folder") << "nema/plan.odt"
-                                    << "mapa u koju se sprema ne postoji.";
+                                    << "mapa u kojoj bi trebala biti ne postoji (je li disk izvađen?).";
     QTest::newRow("a folder of that name") << "mapa.odt"
                                            << "na tom je mjestu mapa, a ne datoteka.";
 }

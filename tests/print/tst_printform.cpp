@@ -448,9 +448,9 @@ void TestPrintForm::failedPdfKeepsTheOldFile_data()
     QTest::addColumn<bool>("fullDisk"); // or else a file size limit
     QTest::addColumn<bool>("hours");    // the hours overview's pages, or plan pages
     QTest::addColumn<QString>("reason");
-    QTest::newRow("plan pages, full disk") << true << false << "na disku nema dovoljno mjesta";
-    QTest::newRow("plan pages, file size limit") << false << false << "veća nego što sustav dopušta";
-    QTest::newRow("hours overview, full disk") << true << true << "na disku nema dovoljno mjesta";
+    QTest::newRow("plan pages, full disk") << true << false << "na disku nema dovoljno slobodnog mjesta";
+    QTest::newRow("plan pages, file size limit") << false << false << "veća nego što disk ili sustav dopušta";
+    QTest::newRow("hours overview, full disk") << true << true << "na disku nema dovoljno slobodnog mjesta";
 }
 
 // "Spremi PDF" over an earlier PDF whose new pages cannot all be written:
