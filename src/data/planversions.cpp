@@ -142,6 +142,17 @@ QString versionReasonText(VersionReason reason)
     return QStringLiteral("(razlog nije poznat)");
 }
 
+QString versionTimeText(const QDateTime &taken, const QDateTime &now)
+{
+    const QString time = taken.time().toString(QStringLiteral("H:mm"));
+    const qint64 daysAgo = taken.date().daysTo(now.date());
+    if (daysAgo == 0)
+        return QStringLiteral("danas u ") + time;
+    if (daysAgo == 1)
+        return QStringLiteral("jučer u ") + time;
+    return taken.date().toString(QStringLiteral("d. M. yyyy.")) + QStringLiteral(" u ") + time;
+}
+
 PlanVersions::PlanVersions(const QString &planPath, Clock clock)
     : m_folder(folderFor(planPath)), m_clock(std::move(clock)), m_sizeLimit(kVersionSizeLimit)
 {}

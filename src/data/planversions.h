@@ -38,6 +38,10 @@ enum class VersionReason {
 // Why the version was taken, in the teacher's words ("pri pokretanju programa").
 QString versionReasonText(VersionReason reason);
 
+// When, as the list says it: "danas u 14:05", "jučer u 9:12",
+// "12. 12. 2026. u 8:30".
+QString versionTimeText(const QDateTime &taken, const QDateTime &now);
+
 struct PlanVersion
 {
     QString path;

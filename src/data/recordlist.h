@@ -75,6 +75,8 @@ public:
     }
 
     void exchange(qsizetype i, qsizetype j) { std::swap(m_items[size_t(i)], m_items[size_t(j)]); }
+    // Every record of the list for every one of `records`, in one move.
+    void exchangeAll(std::vector<std::unique_ptr<T>> &records) { m_items.swap(records); }
     void clear() { m_items.clear(); }
 
     class const_iterator

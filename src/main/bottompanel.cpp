@@ -55,8 +55,9 @@ void TMainForm::buildBottomPanel()
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == SaveBar && (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
-                               event->type() == QEvent::LayoutRequest))
+    if ((watched == SaveBar || watched == VersionsBar) &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+         event->type() == QEvent::LayoutRequest))
         fitMessageBar();
     if (watched == Image1 || watched == Label1) {
         if (event->type() == QEvent::MouseButtonRelease &&

@@ -18,7 +18,7 @@ void TMainForm::buildHoursOverview()
     PregledSatiButton->setToolTip(QStringLiteral("Sati po razredima i mjesecima školske godine"));
     // Like the exit button beside it: a click or its mnemonic, not the Tab key.
     PregledSatiButton->setFocusPolicy(Qt::ClickFocus);
-    Anchors::place(PregledSatiButton, QRect(348, 5, 124, 32), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
+    Anchors::place(PregledSatiButton, QRect(366, 5, 106, 32), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
     connect(PregledSatiButton, &QPushButton::clicked, this, &TMainForm::ShowHoursOverview);
 }
 

@@ -30,6 +30,8 @@ class NodeList;
 class TPrintForm;
 class AutoSave;
 class PlanHistory;
+class VersionKeeper;
+enum class VersionReason;
 class QUndoStack;
 struct CopyPlan;
 struct DataFileSnapshot;
@@ -129,6 +131,8 @@ public:
     // --- next school year, topics from another plan file
     void CarryOverClick();
     void ImportTopicsClick();
+    // "Uvoz tema" on a file already chosen.
+    void ImportTopicsFromFile(const QString &path);
     // Copies topics into classes in one step, then shows them on the topics
     // tab; `stepName` names the step in the undo history.
     void ApplyTopicCopies(const CopyPlan &plan, const QString &stepName = QString());
@@ -137,6 +141,15 @@ public:
     QUndoStack *undoStack() const;
     void UndoClick();
     void RedoClick();
+
+    // --- earlier versions of the plan (see versionkeeper.h)
+    // "Starije verzije…": the window of the plan's earlier versions.
+    void ShowVersions();
+    // The whole plan replaced by the version at `path`, as one step.
+    void RestoreVersion(const QString &path);
+    // The plan of now kept as an earlier version, beside the window.
+    void keepVersion(VersionReason reason);
+    VersionKeeper *versionKeeper() const;
 
     // --- finding topics and the hours overview
     // Shows the topics on the topics tab as a click in the list would: picks
@@ -195,6 +208,7 @@ public:
     QPushButton *ImportTopicsButton = nullptr;
     QPushButton *UndoButton = nullptr;
     QPushButton *RedoButton = nullptr;
+    QPushButton *VersionsButton = nullptr;
 
     FindBox *Trazi = nullptr;
     QPushButton *PregledSatiButton = nullptr;
@@ -202,6 +216,8 @@ public:
 
     // Above the tabs: what became of saving, told without interrupting.
     MessageBar *SaveBar = nullptr;
+    // Beside it: a version of the plan that could not be kept.
+    MessageBar *VersionsBar = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -223,6 +239,8 @@ private:
     // their designed size.
     void fitMessageBar();
     void showSaveResult(bool ok);
+    void buildVersionControls();
+    void startVersions();
     void fillPrinterList();
     void readAndShowDataFile(const QString &path);
     void readFailed(const QString &message);
@@ -248,6 +266,7 @@ private:
     PlanWatch *m_planWatch = nullptr;
     PlanHistory *m_history = nullptr;
     AutoSave *m_autoSave = nullptr;
+    VersionKeeper *m_versions = nullptr;
 
     friend class PlanHistory;
 };

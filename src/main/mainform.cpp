@@ -36,6 +36,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     m_location = programDataLocation();
     buildFrame();
     buildUndoControls();
+    buildVersionControls();
     FormCreate();
 }
 
@@ -109,6 +110,7 @@ void TMainForm::FormShow()
     LoadDataFile();
     RazrediTree->setRootNodeCount(int(Razredi->count()));
     m_history->start();
+    startVersions();
     m_autoSave->start();
 }
 
@@ -135,8 +137,11 @@ void TMainForm::FormDestroy()
 
 void TMainForm::fitMessageBar()
 {
-    const int bar = SaveBar->isVisibleTo(this) ? SaveBar->heightForWidth(width() - 8) : 0;
-    setMinimumHeight(m_designMinimum.height() + qMax(0, bar));
+    int bars = 0;
+    for (MessageBar *bar : {SaveBar, VersionsBar})
+        if (bar && bar->isVisibleTo(this))
+            bars += qMax(0, bar->heightForWidth(width() - 8));
+    setMinimumHeight(m_designMinimum.height() + bars);
     if (height() < minimumHeight())
         resize(width(), minimumHeight());
 }

@@ -1,5 +1,6 @@
 #include "planhistory.h"
 
+#include "data/win1250.h"
 #include "main.h"
 #include "platform/nodelist.h"
 #include "platform/printerobject.h"
@@ -44,6 +45,11 @@ RazredList &PlanHistory::classes() const
 TemaList &PlanHistory::topics() const
 {
     return *m_form->Teme;
+}
+
+PredmetList &PlanHistory::subjects() const
+{
+    return *m_form->Predmeti;
 }
 
 void PlanHistory::start()
@@ -286,4 +292,56 @@ void PlanHistory::printSettingsClicked(bool checked)
             m_form->PrintSettings->setChecked(m_printSettings);
         },
         !checked, checked));
+}
+
+PlanSettings PlanHistory::settings() const
+{
+    return {m_form->PredmetNaziv->text(), m_form->Ucitelj->text(), m_form->Podnaslov->text(),
+            m_form->Pisaci->currentIndex(), m_form->PrintSettings->isChecked()};
+}
+
+void PlanHistory::applySettings(const PlanSettings &s)
+{
+    applyFieldText(m_form->PredmetNaziv, s.subject);
+    applyFieldText(m_form->Ucitelj, s.teacher);
+    applyFieldText(m_form->Podnaslov, s.subtitle);
+    applyPrinter(s.printer);
+    m_printSettings = s.printSettings;
+    m_form->PrintSettings->setChecked(s.printSettings);
+}
+
+void PlanHistory::replacePlan(DataFileContent content, const QString &text)
+{
+    if (!m_form->Teme)
+        return;
+    // Typing left in a field is a step of its own, before this one.
+    commitFields();
+    const PlanView before = view();
+
+    PlanSettings settings = this->settings();
+    settings.subject = Win1250::toUnicode(content.predmet);
+    settings.teacher = Win1250::toUnicode(content.ucitelj);
+    settings.subtitle = Win1250::toUnicode(content.podnaslov);
+    const QString printer = Win1250::toUnicode(content.printer);
+    for (int i = 0; !printer.isEmpty() && i < m_form->Pisaci->count(); ++i)
+        if (m_form->Pisaci->itemText(i).compare(printer, Qt::CaseInsensitive) == 0) {
+            settings.printer = i;
+            break;
+        }
+    settings.printSettings = content.printSettings;
+    // A plan read from a file always has its subject, as a read gives it.
+    std::vector<std::unique_ptr<predmet>> subjects;
+    subjects.push_back(std::make_unique<predmet>(predmet{content.predmet}));
+
+    auto step = std::make_unique<ReplacePlanStep>(this, text, before, std::move(content.razredi),
+                                                  std::move(content.teme), std::move(subjects), settings);
+    step->exchange();
+
+    TMainForm &f = *m_form;
+    f.RazrediTree->setRootNodeCount(int(f.Razredi->count()));
+    f.RazrediTree->reinitNodes();
+    f.RefreshClassFilter();
+    if (const Node last = f.TemeTree->lastNode())
+        f.TemeTree->setFocusedNode(last);
+    record(std::move(step));
 }

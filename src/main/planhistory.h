@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/collections.h"
+#include "data/datafile.h"
 #include "undocommands.h"
 
 #include <QObject>
@@ -33,6 +34,7 @@ public:
     QUndoStack *stack() const { return m_stack; }
     RazredList &classes() const;
     TemaList &topics() const;
+    PredmetList &subjects() const;
 
     // Once the data file has been read: the settings as read are where
     // their steps start from.
@@ -74,6 +76,15 @@ public:
     void printSettingsClicked(bool checked);
     // Typing in a one-line field that has not become a step yet does now.
     void commitFields();
+
+    // The values of the classes tab, as they are and as a step sets them
+    // (the fields' typing counts as committed then).
+    PlanSettings settings() const;
+    void applySettings(const PlanSettings &settings);
+    // The whole plan replaced by `content` as one step, shown as a read
+    // shows a plan. Its printer is chosen by name among the installed ones,
+    // as a read chooses it; one not installed leaves the choice as it is.
+    void replacePlan(DataFileContent content, const QString &text);
 
     // A topic leaves the list: the grid and the print list let go of it.
     void forgetTopics(const std::vector<tema *> &topics);

@@ -2,6 +2,7 @@
 
 #include "carryoverdialog.h"
 #include "data/planimport.h"
+#include "data/planversions.h"
 #include "data/topiccopy.h"
 #include "importdialog.h"
 #include "planhistory.h"
@@ -28,12 +29,17 @@ QPushButton *captionButton(QWidget *parent, const char *objectName, const QStrin
 
 // Runs the dialog without blocking (the window waits behind it) and carries
 // out its plan once it is accepted, while the dialog still holds what the
-// plan refers to.
-template <typename Dialog> void openForPlan(TMainForm *form, Dialog *dialog, const QString &stepName)
+// plan refers to. The plan as it was before is kept as an earlier version.
+template <typename Dialog>
+void openForPlan(TMainForm *form, Dialog *dialog, const QString &stepName, VersionReason reason)
 {
-    QObject::connect(dialog, &QDialog::finished, form, [form, dialog, stepName](int result) {
-        if (result == QDialog::Accepted)
-            form->ApplyTopicCopies(dialog->plan(), stepName);
+    QObject::connect(dialog, &QDialog::finished, form, [form, dialog, stepName, reason](int result) {
+        if (result == QDialog::Accepted) {
+            const CopyPlan plan = dialog->plan();
+            if (!plan.targets.isEmpty() || !plan.copies.empty())
+                form->keepVersion(reason);
+            form->ApplyTopicCopies(plan, stepName);
+        }
         dialog->deleteLater();
     });
     dialog->open();
@@ -58,14 +64,19 @@ void TMainForm::buildTopicCopyButtons()
 
 void TMainForm::CarryOverClick()
 {
-    openForPlan(this, new CarryOverDialog(*Razredi, *Teme, this), QStringLiteral("Nova školska godina"));
+    openForPlan(this, new CarryOverDialog(*Razredi, *Teme, this), QStringLiteral("Nova školska godina"),
+                VersionReason::NewSchoolYear);
 }
 
 void TMainForm::ImportTopicsClick()
 {
     const QString path = ImportDialog::chooseFile(this);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        ImportTopicsFromFile(path);
+}
+
+void TMainForm::ImportTopicsFromFile(const QString &path)
+{
     PlanFileRead read = readPlanFile(path);
     if (!read.ok) {
         Boxes::error(this, read.error);
@@ -78,7 +89,7 @@ void TMainForm::ImportTopicsClick()
         return;
     }
     openForPlan(this, new ImportDialog(path, std::move(read.content), *Razredi, this),
-                QStringLiteral("Uvoz tema"));
+                QStringLiteral("Uvoz tema"), VersionReason::Import);
 }
 
 void TMainForm::ApplyTopicCopies(const CopyPlan &plan, const QString &stepName)

@@ -58,6 +58,30 @@ void RecordsStep::putIn()
     m_topics.putBack(history()->topics());
 }
 
+ReplacePlanStep::ReplacePlanStep(PlanHistory *history, const QString &text, const PlanView &before,
+                                 std::vector<std::unique_ptr<razred>> classes,
+                                 std::vector<std::unique_ptr<tema>> topics,
+                                 std::vector<std::unique_ptr<predmet>> subjects, const PlanSettings &settings)
+    : PlanStep(history, text, before), m_classes(std::move(classes)), m_topics(std::move(topics)),
+      m_subjects(std::move(subjects)), m_settings(settings)
+{}
+
+void ReplacePlanStep::exchange()
+{
+    history()->classes().exchangeAll(m_classes);
+    history()->topics().exchangeAll(m_topics);
+    history()->subjects().exchangeAll(m_subjects);
+    // Nothing may go on showing or printing a topic of the plan put away.
+    std::vector<tema *> away;
+    away.reserve(m_topics.size());
+    for (const auto &t : m_topics)
+        away.push_back(t.get());
+    history()->forgetTopics(away);
+    const PlanSettings shown = history()->settings();
+    history()->applySettings(m_settings);
+    m_settings = shown;
+}
+
 SettingStep::SettingStep(PlanHistory *history, const QString &text, const PlanView &before, Apply apply,
                          QVariant oldValue, QVariant newValue)
     : PlanStep(history, text, before), m_apply(std::move(apply)), m_old(std::move(oldValue)),

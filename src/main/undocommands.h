@@ -143,6 +143,41 @@ private:
     std::vector<Change> m_changes;
 };
 
+// What the classes tab holds of a plan besides its classes: the subject,
+// the teacher, the subtitle, the printer (an entry of the list, -1 for
+// none) and the printer set-up flag.
+struct PlanSettings
+{
+    QString subject;
+    QString teacher;
+    QString subtitle;
+    int printer = -1;
+    bool printSettings = false;
+};
+
+// The whole plan exchanged for another (an earlier version brought back).
+// The records of the plan not shown are held here, so the pointers of every
+// other step stay good; the same exchange undoes it.
+class ReplacePlanStep : public PlanStep
+{
+public:
+    ReplacePlanStep(PlanHistory *history, const QString &text, const PlanView &before,
+                    std::vector<std::unique_ptr<razred>> classes, std::vector<std::unique_ptr<tema>> topics,
+                    std::vector<std::unique_ptr<predmet>> subjects, const PlanSettings &settings);
+
+    void exchange();
+
+protected:
+    void forward() override { exchange(); }
+    void backward() override { exchange(); }
+
+private:
+    std::vector<std::unique_ptr<razred>> m_classes;
+    std::vector<std::unique_ptr<tema>> m_topics;
+    std::vector<std::unique_ptr<predmet>> m_subjects;
+    PlanSettings m_settings;
+};
+
 // A value held by a control of the classes tab: the subject, the teacher,
 // the subtitle, the printer, the printer set-up flag.
 class SettingStep : public PlanStep

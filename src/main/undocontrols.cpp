@@ -33,11 +33,11 @@ void TMainForm::buildUndoControls()
 
     UndoButton =
         Controls::pictureButton(Panel1, "UndoButton", QStringLiteral("undo"), QStringLiteral("Poništi"));
-    Anchors::place(UndoButton, QRect(284, 8, 28, 25), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
+    Anchors::place(UndoButton, QRect(280, 8, 26, 25), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
     connect(UndoButton, &QPushButton::clicked, this, &TMainForm::UndoClick);
     RedoButton =
         Controls::pictureButton(Panel1, "RedoButton", QStringLiteral("redo"), QStringLiteral("Ponovi"));
-    Anchors::place(RedoButton, QRect(312, 8, 28, 25), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
+    Anchors::place(RedoButton, QRect(306, 8, 26, 25), kPanelDesign, Qt::TopEdge | Qt::RightEdge);
     connect(RedoButton, &QPushButton::clicked, this, &TMainForm::RedoClick);
 
     auto *undo = new QAction(this);

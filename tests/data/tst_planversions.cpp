@@ -81,6 +81,8 @@ class TestPlanVersions : public QObject
 private slots:
     void keepingRule_data();
     void keepingRule();
+    void timeAsTheListSaysIt_data();
+    void timeAsTheListSaysIt();
 
     void aVersionIsAWholePlanFileNamedByWhenAndWhy();
     void identicalContentIsKeptOnceUnderItsLatestTime();
@@ -150,6 +152,31 @@ void TestPlanVersions::keepingRule()
         if (keep[i])
             actual << versions[qsizetype(i)];
     QCOMPARE(actual, kept);
+}
+
+void TestPlanVersions::timeAsTheListSaysIt_data()
+{
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("today") << "2026-12-12 14:05"
+                           << "danas u 14:05";
+    QTest::newRow("today, just after midnight") << "2026-12-12 00:01"
+                                                << "danas u 0:01";
+    QTest::newRow("yesterday") << "2026-12-11 09:12"
+                               << "jučer u 9:12";
+    QTest::newRow("earlier") << "2026-12-10 23:59"
+                             << "10. 12. 2026. u 23:59";
+    QTest::newRow("another year") << "2025-01-02 08:30"
+                                  << "2. 1. 2025. u 8:30";
+    QTest::newRow("after now (a clock set back)") << "2026-12-13 08:30"
+                                                  << "13. 12. 2026. u 8:30";
+}
+
+void TestPlanVersions::timeAsTheListSaysIt()
+{
+    QFETCH(QString, taken);
+    QFETCH(QString, text);
+    QCOMPARE(versionTimeText(at(taken), at(QStringLiteral("2026-12-12 14:05"))), text);
 }
 
 void TestPlanVersions::aVersionIsAWholePlanFileNamedByWhenAndWhy()

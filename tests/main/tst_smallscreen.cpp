@@ -6,6 +6,7 @@
 #include "main/hoursoverview.h"
 #include "main/importdialog.h"
 #include "main/main.h"
+#include "main/versionswindow.h"
 #include "platform/nodelist.h"
 #include "platform/printerobject.h"
 #include "platform/windowplace.h"
@@ -27,7 +28,7 @@ namespace {
 
 // Each window by the button that opens it; a modal one is looked at while
 // it is open.
-enum class Window { Main, Print, Hours, CarryOver, Import };
+enum class Window { Main, Print, Hours, CarryOver, Import, Versions };
 
 QString placeName(Window window)
 {
@@ -113,6 +114,7 @@ void TestSmallScreen::everyWindowOpensOnTheScreen_data()
     QTest::newRow("hours, left by the right edge") << Window::Hours << QPoint(900, 300) << QSize(700, 300);
     QTest::newRow("new school year") << Window::CarryOver << none << QSize();
     QTest::newRow("topics from a file") << Window::Import << none << QSize();
+    QTest::newRow("earlier versions") << Window::Versions << none << QSize();
 }
 
 void TestSmallScreen::everyWindowOpensOnTheScreen()
@@ -177,6 +179,15 @@ void TestSmallScreen::everyWindowOpensOnTheScreen()
         QDialog *dialog = window == Window::CarryOver
                               ? static_cast<QDialog *>(form->findChild<CarryOverDialog *>())
                               : form->findChild<ImportDialog *>();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY2(onScreen(dialog, &seen), qPrintable(seen));
+        dialog->reject();
+        break;
+    }
+    case Window::Versions: {
+        QTest::mouseClick(form->VersionsButton, Qt::LeftButton);
+        auto *dialog = form->findChild<VersionsWindow *>();
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QVERIFY2(onScreen(dialog, &seen), qPrintable(seen));
