@@ -11,6 +11,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
   zlib1g-dev libreoffice-writer-nogui
+  libnuspell-dev hunspell-hr
   xvfb xauth time dpkg-dev desktop-file-utils
 )
 
