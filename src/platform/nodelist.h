@@ -40,6 +40,13 @@ struct NodeData
     void *Item = nullptr;
 };
 
+// A stretch of a cell's text: its first character and how many.
+struct TextRange
+{
+    int start = 0;
+    int length = 0;
+};
+
 struct NodeColumn
 {
     QString caption;
@@ -173,6 +180,11 @@ public:
     // Ends an open edit as the focus moving to another control does: stores
     // or discards as setStoreOnFocusOut says.
     void endEditAsFocusLeaves();
+    // Ends an open edit as Enter does: a changed text is stored.
+    void endEdit();
+    // The character of a cell's text under a point of the viewport, as the
+    // cell draws it; -1 off its text. `node` and `column` name the cell.
+    int textPositionAt(const QPoint &pos, Node *node = nullptr, int *column = nullptr) const;
     // True while keyboard type-ahead search is collecting keys.
     bool isIncrementalSearching() const;
 
@@ -191,6 +203,12 @@ public:
     // The selection changed: the newly selected row (the focused one when it
     // is among the new), or null when rows only left the selection.
     std::function<void(Node)> OnChange;
+    // Stretches of a cell's text to mark with a red wavy line (words spelt
+    // wrong); asked each time the cell is drawn.
+    std::function<QList<TextRange>(Node, int column, const QString &text)> OnGetTextMarks;
+    // An editor has been opened over a cell with the cell's text, and is
+    // about to show; the owner may add to it (marks as in the cells).
+    std::function<void(Node, int column, QWidget *editor)> OnEditorOpened;
 
     void keyboardSearch(const QString &search) override;
 

@@ -1,5 +1,6 @@
 #include "nodelistdelegate.h"
 
+#include "celltextlayout.h"
 #include "nodelist.h"
 #include "nodelistmodel.h"
 
@@ -118,7 +119,27 @@ void NodeListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
             QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine);
         painter->drawText(textRect, flags, line);
     }
+    if (m_list->OnGetTextMarks) {
+        const QList<TextRange> marks = m_list->OnGetTextMarks(node, column, text);
+        if (!marks.isEmpty()) {
+            const CellTextLayout layout(text, font, painter->device(), textRect, flags);
+            for (const TextRange &mark : marks)
+                for (const QLineF &segment : layout.underlines(mark.start, mark.length))
+                    CellTextLayout::drawWave(painter, segment);
+        }
+    }
     painter->restore();
+}
+
+CellTextLayout NodeListDelegate::textLayout(const QStyleOptionViewItem &option, const QModelIndex &index,
+                                            QPaintDevice *device) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const bool multiLine = m_list->isNodeMultiLine(m_list->nodeAt(index.row()));
+    const QRect textRect = opt.rect.adjusted(kMarginH, kMarginV, -kMarginH, -kMarginV);
+    return CellTextLayout(opt.text, cellFont(option, index), device, textRect,
+                          textFlags(opt.displayAlignment, multiLine));
 }
 
 QSize NodeListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const

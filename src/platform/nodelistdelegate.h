@@ -2,6 +2,7 @@
 
 #include <QStyledItemDelegate>
 
+class CellTextLayout;
 class NodeList;
 
 // Draws the cells of a NodeList: the owner's font and colour per cell
@@ -26,6 +27,9 @@ public:
 
     // The flags cell text is drawn and measured with.
     static int textFlags(Qt::Alignment alignment, bool multiLine);
+    // A cell's text as paint() lays it out on that device.
+    CellTextLayout textLayout(const QStyleOptionViewItem &option, const QModelIndex &index,
+                              QPaintDevice *device) const;
 
     // Whether the cell's text does not fit its rectangle (option.rect).
     bool isTextCut(const QStyleOptionViewItem &option, const QModelIndex &index) const;

@@ -88,6 +88,8 @@ bool NodeList::editNode(Node node, int column)
     editor->setFont(rowFont());
     editor->installEventFilter(this);
     m_edit = {editor, node, column, initial};
+    if (OnEditorOpened)
+        OnEditorOpened(node, column, editor);
     updateEditorGeometries();
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
@@ -112,6 +114,11 @@ void NodeList::cancelEdit()
 void NodeList::endEditAsFocusLeaves()
 {
     finishEditor(m_storeOnFocusOut);
+}
+
+void NodeList::endEdit()
+{
+    finishEditor(true);
 }
 
 void NodeList::finishEditor(bool store)

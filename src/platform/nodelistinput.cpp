@@ -1,5 +1,7 @@
 #include "nodelist.h"
 
+#include "celltextlayout.h"
+#include "nodelistdelegate.h"
 #include "nodelistmodel.h"
 
 #include <QApplication>
@@ -120,6 +122,21 @@ void NodeList::showPopup(Node node, const QPoint &globalPos)
         return;
     if (QMenu *menu = OnGetPopupMenu(node, globalPos))
         menu->exec(globalPos);
+}
+
+int NodeList::textPositionAt(const QPoint &pos, Node *node, int *column) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (node)
+        *node = index.isValid() ? m_model->nodeAt(index.row()) : Node();
+    if (column)
+        *column = index.isValid() ? index.column() : -1;
+    if (!index.isValid())
+        return -1;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return m_delegate->textLayout(option, index, viewport()).positionAt(pos);
 }
 
 void NodeList::keyboardSearch(const QString &search)
