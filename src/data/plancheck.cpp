@@ -97,6 +97,23 @@ void PlanSpellScan::add(const TopicTexts &topic)
     }
 }
 
+void scanTopics(QPromise<PlanSpellResult> &promise, const QList<TopicTexts> &topics, const KnownWord &known)
+{
+    promise.setProgressRange(0, int(topics.size()));
+    PlanSpellScan scan(known);
+    for (qsizetype i = 0; i < topics.size(); ++i) {
+        // Often enough for a bar to move and a cancel to be felt at once.
+        if (i % 64 == 0) {
+            if (promise.isCanceled())
+                return;
+            promise.setProgressValue(int(i));
+        }
+        scan.add(topics[i]);
+    }
+    promise.setProgressValue(int(topics.size()));
+    promise.addResult(PlanSpellResult{scan.words(), scan.occurrences()});
+}
+
 int replaceWordInTopic(tema &topic, const QString &word, const QString &replacement)
 {
     int total = 0;

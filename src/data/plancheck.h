@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPromise>
 #include <QString>
 
 #include <array>
@@ -66,6 +67,17 @@ private:
     QList<UnknownWord> m_words;
     int m_occurrences = 0;
 };
+
+// What a check of topics found.
+struct PlanSpellResult
+{
+    QList<UnknownWord> words;
+    int occurrences = 0;
+};
+
+// Checks the topics away from the window: tells how many it has done and
+// stops, with no result, once cancelled.
+void scanTopics(QPromise<PlanSpellResult> &promise, const QList<TopicTexts> &topics, const KnownWord &known);
 
 // Replaces the whole word in every field of the topic; returns how often.
 // The replacement must be storable text of one line.

@@ -29,9 +29,9 @@ void TMainForm::buildFind()
     Controls::name(Trazi, "Trazi", QStringLiteral("Traži"));
     // Reached by a click or Ctrl+F; the Tab key keeps to the tab's own round.
     Trazi->setFocusPolicy(Qt::ClickFocus);
-    // The free corner left of the print buttons, which follow the list's
-    // bottom edge; so does the box.
-    Anchors::place(Trazi, QRect(13, 253, 124, 21), kTabDesign, Qt::LeftEdge | Qt::BottomEdge);
+    // The free corner left of the spelling and print buttons, which follow
+    // the list's bottom edge; so does the box.
+    Anchors::place(Trazi, QRect(13, 253, 96, 21), kTabDesign, Qt::LeftEdge | Qt::BottomEdge);
     connect(Trazi, &FindBox::topicChosen, this, &TMainForm::FindTopicChosen);
     connect(planWatch(), &PlanWatch::changed, Trazi, &FindBox::planChanged);
 

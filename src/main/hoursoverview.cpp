@@ -66,32 +66,6 @@ QString outsideMonthsNote(const QList<const tema *> &topics)
     return lines.join(u'\n');
 }
 
-// Where the window covers none of the main window: below it, to its right,
-// above or to its left, whichever first fits on the screen; failing all, at
-// the bottom of the screen, where it hides the least of the topic list.
-QPoint placeNextTo(const QRect &owner, const QSize &size, const QScreen *screen)
-{
-    const QRect available = screen ? screen->availableGeometry() : QRect(owner.topLeft(), size);
-    const int gap = 8;
-    const QList<QPoint> candidates = {
-        {owner.center().x() - size.width() / 2, owner.bottom() + gap},
-        {owner.right() + gap, owner.top()},
-        {owner.center().x() - size.width() / 2, owner.top() - gap - size.height()},
-        {owner.left() - gap - size.width(), owner.top()},
-    };
-    auto clamped = [&](QPoint p) {
-        p.setX(qBound(available.left(), p.x(), qMax(available.left(), available.right() + 1 - size.width())));
-        p.setY(qBound(available.top(), p.y(), qMax(available.top(), available.bottom() + 1 - size.height())));
-        return p;
-    };
-    for (const QPoint &p : candidates) {
-        const QRect place(clamped(p), size);
-        if (available.contains(place) && !place.intersects(owner))
-            return place.topLeft();
-    }
-    return clamped({owner.center().x() - size.width() / 2, available.bottom() + 1 - size.height()});
-}
-
 } // namespace
 
 HoursOverview::HoursOverview(QWidget *parent, Plan plan)
@@ -285,7 +259,8 @@ void HoursOverview::placeBeside(const QWidget *owner)
     resize(qMax(width, sizeHint().width()), qMax(height, 200));
     // Placed by its frame, which it does not have until first shown.
     const QMargins decoration = WindowPlace::frameMargins(this);
-    const QPoint outer = placeNextTo(owner->frameGeometry(), size().grownBy(decoration), owner->screen());
+    const QPoint outer =
+        WindowPlace::nextTo(owner->frameGeometry(), size().grownBy(decoration), owner->screen());
     setGeometry(QRect(outer + QPoint(decoration.left(), decoration.top()), size()));
 }
 

@@ -33,6 +33,8 @@ class PlanHistory;
 class VersionKeeper;
 enum class VersionReason;
 class QUndoStack;
+class SpellCheckWindow;
+enum class TopicField;
 struct CopyPlan;
 struct DataFileSnapshot;
 
@@ -162,6 +164,18 @@ public:
     // The overview's school year in the print window, on A4 landscape.
     void PrintHoursOverview();
 
+    // --- spelling
+    // "Provjeri pravopis": the topics chosen in the list, or the whole plan.
+    void SpellCheckClick();
+    // Opens the check for these topics (none: the whole plan).
+    void CheckSpelling(const QList<tema *> &chosen);
+    // Shows the topic as ShowTopics() does, with the field's row of the grid
+    // selected and the word chosen in its editor; false when no class lists
+    // the topic.
+    bool ShowTopicField(tema *topic, TopicField field, const QString &word);
+    // Replaces the whole word in the topics as one step; returns how often.
+    int ReplaceWord(const QList<tema *> &topics, const QString &word, const QString &replacement);
+
     // --- the sizes a tab page and the bottom panel were laid out at; the
     // places of their controls are given for these sizes
     static constexpr QSize kTabDesign{558, 285};
@@ -219,6 +233,11 @@ public:
     // Beside it: a version of the plan that could not be kept.
     MessageBar *VersionsBar = nullptr;
 
+    QPushButton *ProvjeriPravopis = nullptr;
+    QCheckBox *ProvjeraPravopisa = nullptr;
+    QLabel *PravopisNapomena = nullptr;
+    SpellCheckWindow *PravopisProzor = nullptr;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -233,6 +252,11 @@ private:
     void buildTopicCopyButtons();
     void buildFind();
     void buildHoursOverview();
+    void buildSpelling();
+    // The controls that depend on the dictionary and the switch.
+    void spellingChanged();
+    // The menu of a misspelt word in a grid cell, or none.
+    QMenu *TemaTreeSpellingMenu(const QPoint &globalPos);
     PlanWatch *planWatch();
     void buildUndoControls();
     // The window grows by the bar's height while it shows, so the tabs keep
@@ -267,6 +291,7 @@ private:
     PlanHistory *m_history = nullptr;
     AutoSave *m_autoSave = nullptr;
     VersionKeeper *m_versions = nullptr;
+    QMenu *m_spellMenu = nullptr;
 
     friend class PlanHistory;
 };

@@ -74,6 +74,7 @@ void TMainForm::buildFrame()
     buildClassesTab();
     buildFind();
     buildHoursOverview();
+    buildSpelling();
 
     setTabOrder(PageControl1, Panel1);
 }
@@ -149,8 +150,19 @@ void TMainForm::fitMessageBar()
 void TMainForm::setPrintForm(TPrintForm *printForm)
 {
     m_printForm = printForm;
-    if (m_printForm)
-        m_printForm->setSource(this);
+    if (!m_printForm)
+        return;
+    m_printForm->setSource(this);
+    // The pages' topics are checked in the main window, where they can be
+    // corrected; printing waits until she prints again.
+    connect(m_printForm, &TPrintForm::spellingCheckRequested, this, [this]() {
+        QList<tema *> chosen;
+        for (const tema *t : std::as_const(m_printForm->PrintList))
+            chosen.append(const_cast<tema *>(t));
+        m_printForm->reject();
+        QMetaObject::invokeMethod(
+            this, [this, chosen]() { CheckSpelling(chosen); }, Qt::QueuedConnection);
+    });
 }
 
 QString TMainForm::teacherText() const

@@ -1,14 +1,14 @@
 #include "celltextlayout.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextLine>
 
 #include <cmath>
 
 CellTextLayout::CellTextLayout(const QString &text, const QFont &font, QPaintDevice *device,
-                               const QRect &rect, int flags)
+                               const QRect &rect, int flags, qreal stopAt)
     : m_layout(QString(), font, device)
 {
     const bool wrap = flags & Qt::TextWordWrap;
@@ -45,7 +45,7 @@ CellTextLayout::CellTextLayout(const QString &text, const QFont &font, QPaintDev
         height = std::ceil(height + leading);
         line.setPosition(QPointF(0, height));
         height += line.ascent() + line.descent();
-        if (height >= rect.height())
+        if (height >= rect.height() || rect.y() + height > stopAt)
             break; // the cell shows no more lines
     }
     m_layout.endLayout();
@@ -92,18 +92,22 @@ int CellTextLayout::positionAt(const QPointF &point) const
 
 void CellTextLayout::drawWave(QPainter *painter, const QLineF &segment)
 {
-    // Up and down every two pixels, two pixels high.
-    constexpr qreal kStep = 2;
-    QPainterPath path(QPointF(segment.x1(), segment.y1()));
-    bool up = true;
-    for (qreal x = segment.x1() + kStep; x < segment.x2() + kStep / 2; x += kStep) {
-        path.lineTo(QPointF(qMin(x, segment.x2()), segment.y1() + (up ? -1 : 1)));
-        up = !up;
-    }
+    // One wave, four pixels long and three high, drawn once and laid along
+    // the segment as tiles: hundreds of marks cost little.
+    static const QImage tile = [] {
+        QImage wave(4, 3, QImage::Format_ARGB32_Premultiplied);
+        wave.fill(Qt::transparent);
+        QPainter p(&wave);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::red, 1));
+        p.drawPolyline(QPolygonF({QPointF(0, 2.5), QPointF(2, 0.5), QPointF(4, 2.5)}));
+        return wave;
+    }();
+    const QRectF band(segment.x1(), segment.y1() - 1, segment.x2() - segment.x1(), tile.height());
+    if (band.width() <= 0)
+        return;
     painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(Qt::red, 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(path);
+    painter->setBrushOrigin(band.topLeft());
+    painter->fillRect(band, QBrush(tile));
     painter->restore();
 }

@@ -16,8 +16,10 @@ class QPaintDevice;
 class CellTextLayout
 {
 public:
-    CellTextLayout(const QString &text, const QFont &font, QPaintDevice *device, const QRect &rect,
-                   int flags);
+    // Lines below `stopAt` (in the rectangle's coordinates) are not laid out:
+    // a cell taller than its list shows only so much.
+    CellTextLayout(const QString &text, const QFont &font, QPaintDevice *device, const QRect &rect, int flags,
+                   qreal stopAt = qreal(1 << 24));
 
     // Where a line beneath the characters from `start` runs, one segment a
     // line of text; characters past what is shown (cut short with "…") get

@@ -119,10 +119,14 @@ void NodeListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
             QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine);
         painter->drawText(textRect, flags, line);
     }
-    if (m_list->OnGetTextMarks) {
+    // An open editor covers the cell and marks its own text.
+    const bool edited =
+        m_list->isEditing() && m_list->editedNode() == node && m_list->m_edit.column == column;
+    if (m_list->OnGetTextMarks && !edited) {
         const QList<TextRange> marks = m_list->OnGetTextMarks(node, column, text);
         if (!marks.isEmpty()) {
-            const CellTextLayout layout(text, font, painter->device(), textRect, flags);
+            const CellTextLayout layout(text, font, painter->device(), textRect, flags,
+                                        m_list->viewport()->height());
             for (const TextRange &mark : marks)
                 for (const QLineF &segment : layout.underlines(mark.start, mark.length))
                     CellTextLayout::drawWave(painter, segment);

@@ -59,6 +59,18 @@ bool SpellLookup::isKnown(const QString &word) const
     return knownIn(m_engine, m_words, word);
 }
 
+QStringList SpellLookup::suggestions(const QString &word) const
+{
+    QStringList out;
+    if (!m_engine)
+        return out;
+    std::vector<std::string> suggestions;
+    m_engine->suggest(word.toStdString(), suggestions);
+    for (const std::string &s : suggestions)
+        out << QString::fromStdString(s);
+    return out;
+}
+
 Speller *Speller::instance()
 {
     static Speller *speller = [] {
@@ -93,11 +105,11 @@ void Speller::loadDictionary(const QString &affPath)
     const quint64 generation = ++m_generation;
     const bool had = hasDictionary();
     m_engine.reset();
-    forget();
+    m_cache.clear();
     if (affPath.isEmpty()) {
         m_loading = false;
         if (had)
-            emit changed();
+            changedWords();
         return;
     }
     m_loading = true;
@@ -108,7 +120,7 @@ void Speller::loadDictionary(const QString &affPath)
     });
     watcher->setFuture(QtConcurrent::run(readDictionary, affPath));
     if (had)
-        emit changed();
+        changedWords();
 }
 
 void Speller::dictionaryRead(quint64 generation, std::shared_ptr<const nuspell::Dictionary> engine)
@@ -118,8 +130,7 @@ void Speller::dictionaryRead(quint64 generation, std::shared_ptr<const nuspell::
         return;
     m_loading = false;
     m_engine = std::move(engine);
-    forget();
-    emit changed();
+    changedWords();
 }
 
 bool Speller::isLoading() const
@@ -139,7 +150,7 @@ void Speller::setEnabled(bool enabled)
     m_enabled = enabled;
     QSettings settings = openSettings();
     settings.setValue(kEnabledKey, enabled);
-    emit changed();
+    changedWords();
 }
 
 bool Speller::isKnown(const QString &word)
@@ -162,14 +173,7 @@ SpellLookup Speller::lookup() const
 
 QStringList Speller::engineSuggestions(const QString &word) const
 {
-    QStringList out;
-    if (!m_engine)
-        return out;
-    std::vector<std::string> suggestions;
-    m_engine->suggest(word.toStdString(), suggestions);
-    for (const std::string &s : suggestions)
-        out << QString::fromStdString(s);
-    return out;
+    return lookup().suggestions(word);
 }
 
 QString Speller::wordListFile()
@@ -199,8 +203,7 @@ bool Speller::addWord(const QString &word, QString *error)
         return true;
     const bool had = m_ownWords.contains(trimmed);
     m_ownWords.insert(trimmed);
-    forget();
-    emit changed();
+    changedWords();
     if (had)
         return true;
 
@@ -227,19 +230,19 @@ bool Speller::addWord(const QString &word, QString *error)
 void Speller::ignoreWord(const QString &word)
 {
     m_ignored.insert(word);
-    forget();
-    emit changed();
+    changedWords();
 }
 
 void Speller::newRun()
 {
     m_ignored.clear();
     readWordList();
-    forget();
-    emit changed();
+    changedWords();
 }
 
-void Speller::forget()
+void Speller::changedWords()
 {
     m_cache.clear();
+    ++m_revision;
+    emit changed();
 }

@@ -20,6 +20,8 @@ class SpellLookup
 {
 public:
     bool isKnown(const QString &word) const;
+    // The engine's own suggestions, best first; none without a dictionary.
+    QStringList suggestions(const QString &word) const;
 
 private:
     friend class Speller;
@@ -59,6 +61,9 @@ public:
     SpellLookup lookup() const;
     // The engine's own suggestions, best first.
     QStringList engineSuggestions(const QString &word) const;
+    // Counts every change(): what was worked out from the answers of an
+    // earlier one is out of date.
+    quint64 revision() const { return m_revision; }
 
     // Her own word list: a file in her config folder, one word a line.
     static QString wordListFile();
@@ -79,10 +84,12 @@ private:
     Speller();
     void readWordList();
     void dictionaryRead(quint64 generation, std::shared_ptr<const nuspell::Dictionary> engine);
-    void forget();
+    // Drops the answers kept so far and tells everyone.
+    void changedWords();
 
     std::shared_ptr<const nuspell::Dictionary> m_engine;
     quint64 m_generation = 0;
+    quint64 m_revision = 0;
     bool m_loading = false;
     bool m_enabled = true;
     QSet<QString> m_ownWords;

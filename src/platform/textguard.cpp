@@ -132,8 +132,9 @@ private:
         return true;
     }
 
+public:
     // The edit's own menu, whose paste makes the text one line as well.
-    void showMenu(const QPoint &globalPos)
+    QMenu *contextMenu()
     {
         QMenu *menu = m_edit->createStandardContextMenu();
         if (QAction *paste = pasteAction(menu)) {
@@ -143,6 +144,13 @@ private:
                     m_edit->paste();
             });
         }
+        return menu;
+    }
+
+private:
+    void showMenu(const QPoint &globalPos)
+    {
+        QMenu *menu = contextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(globalPos);
     }
@@ -231,6 +239,13 @@ void installTextGuard(QPlainTextEdit *edit, TextGuard guard)
 {
     if (guard)
         new PlainGuard(edit, std::move(guard));
+}
+
+QMenu *editorContextMenu(QLineEdit *edit)
+{
+    if (auto *guard = dynamic_cast<LineGuard *>(const_cast<QValidator *>(edit->validator())))
+        return guard->contextMenu();
+    return edit->createStandardContextMenu();
 }
 
 QString plainEditorText(const QPlainTextEdit *edit)

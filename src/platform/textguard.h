@@ -5,6 +5,7 @@
 #include <functional>
 
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 
 // Keeps text that may not be stored out of an editor: a change that the
@@ -26,6 +27,10 @@ struct TextGuard
 // edits are judged. A one-line editor pastes and drops through `oneLine`.
 void installTextGuard(QLineEdit *edit, TextGuard guard);
 void installTextGuard(QPlainTextEdit *edit, TextGuard guard);
+
+// A one-line editor's own context menu, to be shown by the caller; with a
+// guard, its paste takes the text as a paste by key does.
+QMenu *editorContextMenu(QLineEdit *edit);
 
 // The text of a multi-line editor, position for position as the user sees
 // it, with line breaks as LF. Not toPlainText(): that turns no-break spaces

@@ -220,6 +220,29 @@ void remember(QWidget *window)
     new PlaceKeeper(window);
 }
 
+QPoint nextTo(const QRect &owner, const QSize &size, const QScreen *screen)
+{
+    const QRect available = screen ? screen->availableGeometry() : QRect(owner.topLeft(), size);
+    const int gap = 8;
+    const QList<QPoint> candidates = {
+        {owner.center().x() - size.width() / 2, owner.bottom() + gap},
+        {owner.right() + gap, owner.top()},
+        {owner.center().x() - size.width() / 2, owner.top() - gap - size.height()},
+        {owner.left() - gap - size.width(), owner.top()},
+    };
+    auto clamped = [&](QPoint p) {
+        p.setX(qBound(available.left(), p.x(), qMax(available.left(), available.right() + 1 - size.width())));
+        p.setY(qBound(available.top(), p.y(), qMax(available.top(), available.bottom() + 1 - size.height())));
+        return p;
+    };
+    for (const QPoint &p : candidates) {
+        const QRect place(clamped(p), size);
+        if (available.contains(place) && !place.intersects(owner))
+            return place.topLeft();
+    }
+    return clamped({owner.center().x() - size.width() / 2, available.bottom() + 1 - size.height()});
+}
+
 QString settingsFile()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

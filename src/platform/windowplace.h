@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
+class QScreen;
 class QWidget;
 
 // Where the user last had a window: its place and size in the normal state
@@ -37,5 +40,11 @@ QMargins frameMargins(const QWidget *window);
 // `frame` (a window's outer rectangle) moved inside `available`, and first
 // shrunk to it where larger, but not below `minimum` (an outer size).
 QRect fitInside(const QRect &frame, const QRect &available, const QSize &minimum);
+
+// Where a window of that size covers none of its owner: below it, to its
+// right, above or to its left, whichever first fits on the screen; failing
+// all, at the bottom of the screen, where it hides the least of the owner's
+// upper part.
+QPoint nextTo(const QRect &owner, const QSize &size, const QScreen *screen);
 
 } // namespace WindowPlace

@@ -12,6 +12,7 @@
 #include "platform/previewbar.h"
 #include "platform/printsetup.h"
 #include "platform/thumbnail.h"
+#include "spellingnote.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -138,6 +139,11 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     sheetLayout->addLayout(pageColumn, 1);
     layout->addWidget(PageControl1, 1);
 
+    // Before she prints: how many unknown words the pages hold.
+    PravopisNapomena = new SpellingNote(this);
+    layout->addWidget(PravopisNapomena);
+    connect(PravopisNapomena, &SpellingNote::checkRequested, this, &TPrintForm::spellingCheckRequested);
+
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFixedHeight(41);
@@ -208,6 +214,10 @@ QWidget *TPrintForm::dialogParent()
 
 void TPrintForm::FormShow()
 {
+    if (m_document)
+        PravopisNapomena->clear();
+    else
+        PravopisNapomena->count(PrintList);
     PP1->setDirectPrint(false);
     RunPages();
 }

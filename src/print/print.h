@@ -14,6 +14,7 @@ class QPainter;
 class PrinterSetupDialog;
 class QPushButton;
 class QTabWidget;
+class SpellingNote;
 class ThumbnailPreview;
 
 // What printing reads from the main window when a run starts.
@@ -79,6 +80,11 @@ public:
     static void setPdfFileChooser(PdfFileChooser chooser);
     static void setDocumentFileChooser(PdfFileChooser chooser);
 
+signals:
+    // The spelling note's link was followed: the pages' topics are to be
+    // checked (the window stays as it is; the main window closes it).
+    void spellingCheckRequested();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -115,4 +121,5 @@ private:
     ThumbnailPreview *ThumbnailPreview1 = nullptr;
     PrintPreview *PP1 = nullptr;
     PrinterSetupDialog *PrinterSetupDialog1 = nullptr;
+    SpellingNote *PravopisNapomena = nullptr;
 };
