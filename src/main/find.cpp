@@ -33,7 +33,7 @@ void TMainForm::buildFind()
     // the list's bottom edge; so does the box.
     Anchors::place(Trazi, QRect(13, 253, 96, 21), kTabDesign, Qt::LeftEdge | Qt::BottomEdge);
     connect(Trazi, &FindBox::topicChosen, this, &TMainForm::FindTopicChosen);
-    connect(planWatch(), &PlanWatch::changed, Trazi, &FindBox::planChanged);
+    connect(planWatch(), &PlanWatch::listsChanged, Trazi, &FindBox::planChanged);
 
     auto *shortcut = new QShortcut(QKeySequence::Find, this);
     connect(shortcut, &QShortcut::activated, this, [this]() {

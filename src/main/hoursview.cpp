@@ -28,7 +28,7 @@ void TMainForm::ShowHoursOverview()
         PregledSati = new HoursOverview(this, [this]() {
             return std::pair<const RazredList *, const TemaList *>(Razredi.get(), Teme.get());
         });
-        connect(planWatch(), &PlanWatch::changed, PregledSati, &HoursOverview::planChanged);
+        connect(planWatch(), &PlanWatch::listsChanged, PregledSati, &HoursOverview::planChanged);
         connect(PregledSati, &HoursOverview::cellChosen, this,
                 [this](const QByteArray &razred, const QList<const tema *> &topics) {
                     if (ShowTopics(razred, topics))

@@ -26,7 +26,7 @@ PlanHistory::PlanHistory(TMainForm *form) : QObject(form), m_form(form), m_stack
         QLineEdit *edit = field.edit;
         connect(edit, &QLineEdit::editingFinished, this, [this, edit]() { fieldFinished(edit); });
     }
-    connect(m_stack, &QUndoStack::indexChanged, this, &PlanHistory::planChanged);
+    connect(m_stack, &QUndoStack::indexChanged, this, &PlanHistory::historyMoved);
     qApp->installEventFilter(this);
 }
 

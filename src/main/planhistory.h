@@ -90,8 +90,9 @@ public:
     void forgetTopics(const std::vector<tema *> &topics);
 
 signals:
-    // The plan changed: an action, an undo or a redo.
-    void planChanged();
+    // A step was recorded, taken back or done again: the plan is not what it
+    // was a moment ago. Saving as you go listens.
+    void historyMoved();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -17,8 +17,9 @@ public:
     PlanWatch(const QList<QAbstractItemModel *> &models, QObject *parent);
 
 signals:
-    // Sent at once, in the middle of the change: a listener must not read the
-    // records here (a topic may be on its way out); it may drop what it holds
-    // of them and look again later.
-    void changed();
+    // Rows of one of the lists came, went, moved or changed. Sent at once, in
+    // the middle of the change: a listener must not read the records here (a
+    // topic may be on its way out); it may drop what it holds of them and
+    // look again later.
+    void listsChanged();
 };

@@ -64,7 +64,7 @@ void TMainForm::buildUndoControls()
 
     // Every change reaches the file: the steps, and typing in a one-line
     // field, which is part of the plan before it becomes a step.
-    connect(m_history, &PlanHistory::planChanged, m_autoSave, &AutoSave::changed);
+    connect(m_history, &PlanHistory::historyMoved, m_autoSave, &AutoSave::changed);
     connect(m_autoSave, &AutoSave::writeEnded, this, &TMainForm::showSaveResult);
     for (QLineEdit *field : {PredmetNaziv, Ucitelj, Podnaslov})
         connect(field, &QLineEdit::textEdited, m_autoSave, &AutoSave::changed);
