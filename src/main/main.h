@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QAction;
@@ -103,6 +104,9 @@ public:
     void BitBtn9Click();
     void BitBtn11Click();
     void BitBtn10Click();
+
+    // Topics leave the list: nothing may go on showing or printing them.
+    void forgetTopics(const std::vector<tema *> &topics);
 
     // --- moving and copying topics
     QMenu *TemeTreeGetPopupMenu(Node node);
@@ -271,7 +275,6 @@ private:
     // Empties the records and the lists that show them.
     void dropPlan();
     tema *topicOf(Node node) const;
-    void forgetTopic(const tema *topic);
     void moveTopic(bool up);
     void moveClass(bool up);
     bool fillPrintList();

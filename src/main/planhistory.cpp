@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <QTabWidget>
 #include <QUndoStack>
 
@@ -213,17 +212,6 @@ std::unique_ptr<PlanStep> PlanHistory::remove(const PlanView &before, const QStr
                                               std::move(topics));
     step->takeOut();
     return step;
-}
-
-void PlanHistory::forgetTopics(const std::vector<tema *> &topics)
-{
-    if (topics.empty())
-        return;
-    QSet<const tema *> gone(topics.begin(), topics.end());
-    if (gone.contains(m_form->m_gridTopic))
-        m_form->ClearTopicProperties();
-    if (m_form->m_printForm)
-        m_form->m_printForm->PrintList.removeIf([&gone](const tema *t) { return gone.contains(t); });
 }
 
 PlanHistory::Field *PlanHistory::fieldOf(QLineEdit *edit)

@@ -32,6 +32,7 @@ public:
     ~PlanHistory() override;
 
     QUndoStack *stack() const { return m_stack; }
+    TMainForm *form() const { return m_form; }
     RazredList &classes() const;
     TemaList &topics() const;
     PredmetList &subjects() const;
@@ -85,9 +86,6 @@ public:
     // shows a plan. Its printer is chosen by name among the installed ones,
     // as a read chooses it; one not installed leaves the choice as it is.
     void replacePlan(DataFileContent content, const QString &text);
-
-    // A topic leaves the list: the grid and the print list let go of it.
-    void forgetTopics(const std::vector<tema *> &topics);
 
 signals:
     // A step was recorded, taken back or done again: the plan is not what it

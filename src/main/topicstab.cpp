@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -215,20 +216,22 @@ void TMainForm::BitBtn5Click()
         return;
     const PlanView before = m_history->view();
     TemeTree->deleteNode(node);
-    forgetTopic(topic);
-    // The step keeps the record, so that an undo can put it back.
+    // The step keeps the record, so that an undo can put it back; taking it
+    // out of the list, it makes the grid and the print list let go of it.
     std::unique_ptr<PlanStep> step = m_history->remove(before, QStringLiteral("Brisanje teme"), {}, {topic});
     TemeTree->viewport()->update();
     m_history->record(std::move(step));
 }
 
-// Nothing may go on referring to a topic that is about to be released.
-void TMainForm::forgetTopic(const tema *topic)
+void TMainForm::forgetTopics(const std::vector<tema *> &topics)
 {
-    if (m_gridTopic == topic)
+    if (topics.empty())
+        return;
+    const QSet<const tema *> gone(topics.begin(), topics.end());
+    if (gone.contains(m_gridTopic))
         ClearTopicProperties();
     if (m_printForm)
-        m_printForm->PrintList.removeAll(topic);
+        m_printForm->PrintList.removeIf([&gone](const tema *t) { return gone.contains(t); });
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "undocommands.h"
 
+#include "main.h"
 #include "planhistory.h"
 
 PlanStep::PlanStep(PlanHistory *history, const QString &text, const PlanView &before)
@@ -47,7 +48,7 @@ void RecordsStep::backward()
 void RecordsStep::takeOut()
 {
     // Nothing may go on showing or printing a topic that has left the list.
-    history()->forgetTopics(m_topics.records());
+    history()->form()->forgetTopics(m_topics.records());
     m_classes.takeFrom(history()->classes());
     m_topics.takeFrom(history()->topics());
 }
