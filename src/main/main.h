@@ -263,6 +263,8 @@ private:
     QMenu *TemaTreeSpellingMenu(const QPoint &globalPos);
     PlanWatch *planWatch();
     void buildUndoControls();
+    // Saving as you go, and the bar that tells of it.
+    void buildSaving();
     // The window grows by the bar's height while it shows, so the tabs keep
     // their designed size.
     void fitMessageBar();

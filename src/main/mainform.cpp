@@ -36,6 +36,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     m_location = programDataLocation();
     buildFrame();
     buildUndoControls();
+    buildSaving();
     buildVersionControls();
     FormCreate();
 }

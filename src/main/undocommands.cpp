@@ -77,7 +77,7 @@ void ReplacePlanStep::exchange()
     away.reserve(m_topics.size());
     for (const auto &t : m_topics)
         away.push_back(t.get());
-    history()->forgetTopics(away);
+    history()->form()->forgetTopics(away);
     const PlanSettings shown = history()->settings();
     history()->applySettings(m_settings);
     m_settings = shown;

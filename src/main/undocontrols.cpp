@@ -1,6 +1,5 @@
 #include "main.h"
 
-#include "autosave.h"
 #include "planhistory.h"
 #include "platform/anchors.h"
 #include "platform/controls.h"
@@ -8,7 +7,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QUndoStack>
 
@@ -28,7 +26,6 @@ void describe(QPushButton *button, const QString &action, const QString &step, c
 void TMainForm::buildUndoControls()
 {
     m_history = new PlanHistory(this);
-    m_autoSave = new AutoSave(this);
     QUndoStack *stack = m_history->stack();
 
     UndoButton =
@@ -62,12 +59,6 @@ void TMainForm::buildUndoControls()
     connect(stack, &QUndoStack::indexChanged, this, refresh);
     refresh();
 
-    // Every change reaches the file: the steps, and typing in a one-line
-    // field, which is part of the plan before it becomes a step.
-    connect(m_history, &PlanHistory::historyMoved, m_autoSave, &AutoSave::changed);
-    connect(m_autoSave, &AutoSave::writeEnded, this, &TMainForm::showSaveResult);
-    for (QLineEdit *field : {PredmetNaziv, Ucitelj, Podnaslov})
-        connect(field, &QLineEdit::textEdited, m_autoSave, &AutoSave::changed);
     connect(PrintSettings, &QCheckBox::clicked, m_history, &PlanHistory::printSettingsClicked);
 }
 

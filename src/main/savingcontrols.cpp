@@ -1,0 +1,34 @@
+// Saving as you go, and the bar above the tabs that tells what became of it:
+// a failure stays there, with its reason and the file, until a save
+// succeeds. A box would take the focus from an editor open in a list and
+// throw away what is being typed there.
+#include "main.h"
+
+#include "autosave.h"
+#include "planhistory.h"
+#include "platform/messagebar.h"
+
+#include <QLineEdit>
+
+void TMainForm::buildSaving()
+{
+    m_autoSave = new AutoSave(this);
+    // Every change reaches the file: the steps, and typing in a one-line
+    // field, which is part of the plan before it becomes a step.
+    connect(m_history, &PlanHistory::historyMoved, m_autoSave, &AutoSave::changed);
+    for (QLineEdit *field : {PredmetNaziv, Ucitelj, Podnaslov})
+        connect(field, &QLineEdit::textEdited, m_autoSave, &AutoSave::changed);
+    connect(m_autoSave, &AutoSave::writeEnded, this, &TMainForm::showSaveResult);
+}
+
+void TMainForm::showSaveResult(bool ok)
+{
+    if (ok) {
+        SaveBar->clear();
+        return;
+    }
+    SaveBar->say(MessageBar::Kind::Error,
+                 m_autoSave->lastError() +
+                     QStringLiteral("\nIzmjene su sačuvane u programu; spremanje se ponavlja pri svakoj "
+                                    "izmjeni i pri izlasku."));
+}
