@@ -105,7 +105,7 @@ int runSize(int topics)
     const Runs load = measure(
         runs, [&] { loaded = {}; },
         [&] {
-            const FileReadResult file = readDataFileBytes(path);
+            const FileReadResult file = readRegularFile(path);
             loaded = parseDataFile(file.bytes);
         });
     if (loaded.teme.size() != std::size_t(topics)) {

@@ -49,7 +49,7 @@ QString systemReason(int errorNumber)
     }
 }
 
-FileReadResult readDataFileBytes(const QString &path)
+FileReadResult readRegularFile(const QString &path)
 {
     FileReadResult result;
     if (!QFileInfo::exists(path))

@@ -16,7 +16,7 @@ struct FileReadResult
 // Only a regular file (also behind a link) is read; anything else that
 // exists there is a failure. Running out of memory is left to the caller,
 // which also has the records to build.
-FileReadResult readDataFileBytes(const QString &path);
+FileReadResult readRegularFile(const QString &path);
 // "The file ... cannot be read: <reason>", naming the file.
 QString readFailureMessage(const QString &path, const QString &reason);
 QString outOfMemoryReason();

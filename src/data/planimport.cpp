@@ -12,7 +12,7 @@ PlanFileRead readPlanFile(const QString &path)
 {
     PlanFileRead result;
     try {
-        FileReadResult file = readDataFileBytes(path);
+        FileReadResult file = readRegularFile(path);
         if (!file.exists)
             result.error = QStringLiteral("Datoteka „%1“ ne postoji.").arg(QDir::toNativeSeparators(path));
         else if (!file.ok)

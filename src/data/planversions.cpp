@@ -128,7 +128,7 @@ bool linkOpenFile(QFile &file, const QString &target)
 
 QByteArray readAll(const QString &path)
 {
-    const FileReadResult read = readDataFileBytes(path);
+    const FileReadResult read = readRegularFile(path);
     return read.ok ? read.bytes : QByteArray();
 }
 
@@ -343,7 +343,7 @@ std::optional<VersionSummary> PlanVersions::summary(const PlanVersion &version, 
     }
     if (!make)
         return std::nullopt;
-    const FileReadResult read = readDataFileBytes(version.path);
+    const FileReadResult read = readRegularFile(version.path);
     if (!read.ok)
         return std::nullopt;
     try {

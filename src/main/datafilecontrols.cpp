@@ -45,7 +45,7 @@ void TMainForm::ReadDataFile(const QString &path)
     // file is named, nothing of it is kept, and it is not replaced at exit.
     QString reason;
     try {
-        readAndShowDataFile(path);
+        fillPlanFromFile(path);
         return;
     } catch (const std::bad_alloc &) {
         reason = outOfMemoryReason();
@@ -78,9 +78,9 @@ void TMainForm::readFailed(const QString &message)
                                                 "kako se ne bi izgubio njezin sadržaj."));
 }
 
-void TMainForm::readAndShowDataFile(const QString &path)
+void TMainForm::fillPlanFromFile(const QString &path)
 {
-    FileReadResult file = readDataFileBytes(path);
+    FileReadResult file = readRegularFile(path);
     if (!file.exists)
         return;
 

@@ -272,7 +272,9 @@ private:
     void buildVersionControls();
     void startVersions();
     void fillPrinterList();
-    void readAndShowDataFile(const QString &path);
+    // ReadDataFile's work: the file's bytes from disk, then the records and
+    // the settings controls filled from them.
+    void fillPlanFromFile(const QString &path);
     void readFailed(const QString &message);
     // Empties the records and the lists that show them.
     void dropPlan();

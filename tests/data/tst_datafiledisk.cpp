@@ -99,7 +99,7 @@ private slots:
 void TestDataFileDisk::readMissingFile()
 {
     QTemporaryDir dir;
-    const FileReadResult r = readDataFileBytes(dir.filePath("data.xml"));
+    const FileReadResult r = readRegularFile(dir.filePath("data.xml"));
     QVERIFY(!r.exists);
     QVERIFY(!r.ok);
     QVERIFY(r.bytes.isEmpty());
@@ -112,7 +112,7 @@ void TestDataFileDisk::readFile()
     const QString path = dir.filePath("data.xml");
     const QByteArray bytes("<UCITELJ>\x8a\0x</UCITELJ>\r\n", 23);
     QVERIFY(writeRaw(path, bytes));
-    const FileReadResult r = readDataFileBytes(path);
+    const FileReadResult r = readRegularFile(path);
     QVERIFY(r.exists);
     QVERIFY(r.ok);
     QCOMPARE(r.bytes, bytes);
@@ -139,7 +139,7 @@ void TestDataFileDisk::readUnreadable()
         QVERIFY(writeRaw(path, "<UCITELJ>x</UCITELJ>"));
         QVERIFY(QFile::setPermissions(path, {}));
     }
-    const FileReadResult r = readDataFileBytes(path);
+    const FileReadResult r = readRegularFile(path);
     QVERIFY(r.exists);
     QVERIFY(!r.ok);
     QVERIFY(r.bytes.isEmpty());
