@@ -3,6 +3,7 @@
 #include "copychoice.h"
 #include "data/topiccopy.h"
 #include "data/win1250.h"
+#include "platform/help.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -74,6 +75,12 @@ CarryOverDialog::CarryOverDialog(const RazredList &razredi, const TemaList &teme
     Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Odustani"));
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QPushButton *help = Buttons->addButton(QDialogButtonBox::Help);
+    help->setText(QStringLiteral("Pomoć"));
+    help->setObjectName(QStringLiteral("PomocButton"));
+    help->setToolTip(QStringLiteral("Vodič kroz program (F1)"));
+    connect(Buttons, &QDialogButtonBox::helpRequested, this, [this]() { Help::show(this); });
+    Help::install(this, QStringLiteral("nova-godina"));
 
     auto *targetRow = new QHBoxLayout;
     targetRow->addWidget(targetLabel);

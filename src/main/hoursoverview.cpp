@@ -1,5 +1,6 @@
 #include "hoursoverview.h"
 
+#include "platform/help.h"
 #include "platform/windowplace.h"
 
 #include "hoursmodel.h"
@@ -73,6 +74,7 @@ HoursOverview::HoursOverview(QWidget *parent, Plan plan)
 {
     setObjectName(QStringLiteral("PregledSati"));
     setWindowTitle(QStringLiteral("Pregled sati"));
+    Help::install(this, QStringLiteral("sati"));
     setAccessibleName(windowTitle());
     // The main window's own look, which a window of its own does not inherit.
     if (parent)

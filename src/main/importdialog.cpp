@@ -2,6 +2,7 @@
 
 #include "copychoice.h"
 #include "data/win1250.h"
+#include "platform/help.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +48,7 @@ QString ImportDialog::chooseFile(QWidget *parent)
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Otvori"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Odustani"));
+    Help::install(&dialog, QStringLiteral("uvoz"));
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
@@ -150,6 +152,12 @@ ImportDialog::ImportDialog(const QString &path, DataFileContent content, const R
     Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Odustani"));
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QPushButton *help = Buttons->addButton(QDialogButtonBox::Help);
+    help->setText(QStringLiteral("Pomoć"));
+    help->setObjectName(QStringLiteral("PomocButton"));
+    help->setToolTip(QStringLiteral("Vodič kroz program (F1)"));
+    connect(Buttons, &QDialogButtonBox::helpRequested, this, [this]() { Help::show(this); });
+    Help::install(this, QStringLiteral("uvoz"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(intro);

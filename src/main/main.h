@@ -242,6 +242,9 @@ public:
     QLabel *PravopisNapomena = nullptr;
     SpellCheckWindow *PravopisProzor = nullptr;
 
+    // Beside the tabs: the guide inside the program.
+    QPushButton *PomocButton = nullptr;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -257,6 +260,7 @@ private:
     void buildFind();
     void buildHoursOverview();
     void buildSpelling();
+    void buildHelp();
     // The controls that depend on the dictionary and the switch.
     void spellingChanged();
     // The menu of a misspelt word in a grid cell, or none.

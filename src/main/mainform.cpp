@@ -76,6 +76,7 @@ void TMainForm::buildFrame()
     buildFind();
     buildHoursOverview();
     buildSpelling();
+    buildHelp();
 
     setTabOrder(PageControl1, Panel1);
 }

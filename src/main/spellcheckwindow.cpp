@@ -5,6 +5,7 @@
 #include "data/win1250.h"
 #include "main.h"
 #include "platform/boxes.h"
+#include "platform/help.h"
 #include "platform/speller.h"
 #include "platform/textguard.h"
 #include "platform/windowplace.h"
@@ -92,6 +93,7 @@ SpellCheckWindow::SpellCheckWindow(TMainForm *form) : QWidget(form, Qt::Window),
 {
     setObjectName(QStringLiteral("ProvjeraPravopisa"));
     setWindowTitle(QStringLiteral("Provjera pravopisa"));
+    Help::install(this, QStringLiteral("pravopis"));
     setAccessibleName(windowTitle());
     // The main window's own look, which a window of its own does not inherit.
     setFont(form->font());

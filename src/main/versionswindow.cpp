@@ -3,6 +3,7 @@
 #include "data/versionsummary.h"
 #include "data/win1250.h"
 #include "plancontentmodel.h"
+#include "platform/help.h"
 #include "platform/urlopener.h"
 #include "versionkeeper.h"
 #include "versionlistmodel.h"
@@ -65,6 +66,7 @@ VersionsWindow::VersionsWindow(const PlanVersions &store, const VersionSummary &
 {
     setObjectName(QStringLiteral("VersionsWindow"));
     setWindowTitle(QStringLiteral("Starije verzije"));
+    Help::install(this, QStringLiteral("verzije"));
 
     const QList<PlanVersion> versions = store.versions();
     auto *intro = plainLabel(

@@ -8,6 +8,7 @@
 #include "plantextshaper.h"
 #include "platform/boxes.h"
 #include "platform/controls.h"
+#include "platform/help.h"
 #include "platform/preview.h"
 #include "platform/previewbar.h"
 #include "platform/printsetup.h"
@@ -158,6 +159,9 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     SaveDocumentButton->setFixedWidth(
         qMax(SaveDocumentButton->width(), SaveDocumentButton->sizeHint().width()));
     BitBtn1 = panelButton(Panel2, "BitBtn1", QStringLiteral("&Povratak"), QStringLiteral("print-back"));
+    PomocButton = panelButton(Panel2, "PomocButton", QStringLiteral("Pomoć"), QStringLiteral("help"));
+    PomocButton->setToolTip(QStringLiteral("Vodič kroz program (F1)"));
+    PomocButton->setFocusPolicy(Qt::ClickFocus);
     auto *panelLayout = new QHBoxLayout(Panel2);
     // Buttons at (7, 7) and, anchored to the right edge, 19 from it.
     panelLayout->setContentsMargins(7, 7, 19, 4);
@@ -166,6 +170,7 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     panelLayout->addWidget(SavePdfButton);
     panelLayout->addWidget(SaveDocumentButton);
     panelLayout->addStretch(1);
+    panelLayout->addWidget(PomocButton);
     panelLayout->addWidget(BitBtn1);
     layout->addWidget(Panel2);
 
@@ -177,6 +182,8 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     connect(SaveDocumentButton, &QPushButton::clicked, this, &TPrintForm::SaveDocumentClick);
     // The cancel button: Esc and the close box do the same through QDialog.
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PomocButton, &QPushButton::clicked, this, [this]() { Help::show(this); });
+    Help::install(this, QStringLiteral("ispis"));
     // Ctrl+P again prints what Ctrl+P in the main window showed.
     new QShortcut(QKeySequence::Print, BitBtn2, BitBtn2, &QAbstractButton::click);
     new QShortcut(QKeySequence::Save, SavePdfButton, SavePdfButton, &QAbstractButton::click);

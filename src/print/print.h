@@ -116,6 +116,8 @@ private:
     QPushButton *BitBtn1 = nullptr;
     QPushButton *SavePdfButton = nullptr;
     QPushButton *SaveDocumentButton = nullptr;
+    // The guide, at printing.
+    QPushButton *PomocButton = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;
     ThumbnailPreview *ThumbnailPreview1 = nullptr;
