@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 # 1. The installed tree.
 prefix=$(mktemp -d)
 cmake --install "$build" --prefix "$prefix" > /dev/null
-for f in bin/zorvan share/applications/zorvan.desktop share/icons/hicolor/scalable/apps/zorvan.svg; do
+for f in bin/zorvan share/applications/zorvan.desktop share/icons/hicolor/scalable/apps/zorvan.svg \
+  share/man/man1/zorvan.1.gz share/man/hr/man1/zorvan.1.gz; do
   [ -e "$prefix/$f" ] || { echo "missing from the installed tree: $f"; exit 1; }
 done
 desktop-file-validate "$prefix/share/applications/zorvan.desktop"

@@ -7,6 +7,8 @@
 #include "main/importdialog.h"
 #include "main/main.h"
 #include "main/versionswindow.h"
+#include "platform/help.h"
+#include "platform/helpwindow.h"
 #include "platform/nodelist.h"
 #include "platform/printerobject.h"
 #include "platform/windowplace.h"
@@ -28,7 +30,7 @@ namespace {
 
 // Each window by the button that opens it; a modal one is looked at while
 // it is open.
-enum class Window { Main, Print, Hours, CarryOver, Import, Versions };
+enum class Window { Main, Print, Hours, CarryOver, Import, Versions, Help };
 
 QString placeName(Window window)
 {
@@ -115,6 +117,7 @@ void TestSmallScreen::everyWindowOpensOnTheScreen_data()
     QTest::newRow("new school year") << Window::CarryOver << none << QSize();
     QTest::newRow("topics from a file") << Window::Import << none << QSize();
     QTest::newRow("earlier versions") << Window::Versions << none << QSize();
+    QTest::newRow("the guide") << Window::Help << none << QSize();
 }
 
 void TestSmallScreen::everyWindowOpensOnTheScreen()
@@ -183,6 +186,15 @@ void TestSmallScreen::everyWindowOpensOnTheScreen()
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QVERIFY2(onScreen(dialog, &seen), qPrintable(seen));
         dialog->reject();
+        break;
+    }
+    case Window::Help: {
+        QTest::mouseClick(form->PomocButton, Qt::LeftButton);
+        HelpWindow *help = Help::window();
+        QVERIFY(help);
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QVERIFY2(onScreen(help, &seen), qPrintable(seen));
+        help->close();
         break;
     }
     case Window::Versions: {
