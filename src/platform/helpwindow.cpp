@@ -100,7 +100,10 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(splitter, 1);
 
     Vodic->setSource(QUrl(kGuide));
+    Vodic->document()->setUndoRedoEnabled(false);
     readSections();
+    readPictures();
+    Vodic->viewport()->installEventFilter(this);
 
     connect(Sadrzaj, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { showTopic(item->data(Qt::UserRole).toString()); });
@@ -139,6 +142,46 @@ void HelpWindow::readSections()
         m_sections.append({topic, block.position()});
         auto *item = new QListWidgetItem(block.text().trimmed(), Sadrzaj);
         item->setData(Qt::UserRole, topic);
+    }
+}
+
+void HelpWindow::readPictures()
+{
+    m_pictures.clear();
+    for (QTextBlock block = Vodic->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat())
+                m_pictures.append({it.fragment().position(),
+                                   QSizeF(format.toImageFormat().width(), format.toImageFormat().height())});
+        }
+}
+
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Vodic->viewport() && event->type() == QEvent::Resize)
+        fitPictures();
+    return QWidget::eventFilter(watched, event);
+}
+
+void HelpWindow::fitPictures()
+{
+    // The room a line has, less the page's margins and a little air.
+    const int room = Vodic->viewport()->width() - 2 * int(Vodic->document()->documentMargin()) - 8;
+    if (room == m_fittedTo || room <= 0)
+        return;
+    m_fittedTo = room;
+    QTextCursor cursor(Vodic->document());
+    for (const Picture &picture : std::as_const(m_pictures)) {
+        if (picture.size.width() <= 0)
+            continue;
+        const qreal scale = qMin<qreal>(1.0, room / picture.size.width());
+        cursor.setPosition(picture.position);
+        cursor.setPosition(picture.position + 1, QTextCursor::KeepAnchor);
+        QTextImageFormat format = cursor.charFormat().toImageFormat();
+        format.setWidth(picture.size.width() * scale);
+        format.setHeight(picture.size.height() * scale);
+        cursor.setCharFormat(format);
     }
 }
 

@@ -37,6 +37,9 @@ public:
     QListWidget *Sadrzaj = nullptr;
     QTextBrowser *Vodic = nullptr;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct Section
     {
@@ -44,6 +47,10 @@ private:
         int position = 0; // where its heading begins in the text
     };
     void readSections();
+    // Pictures wider than the text shrink to its width, so the text never
+    // needs scrolling sideways.
+    void readPictures();
+    void fitPictures();
     int headingTop(int section) const;
     void followScroll();
     void search();
@@ -51,6 +58,13 @@ private:
     void markHits();
 
     QList<Section> m_sections;
+    struct Picture
+    {
+        int position = 0;
+        QSizeF size; // as the page gives it
+    };
+    QList<Picture> m_pictures;
+    int m_fittedTo = -1;
     QString m_shown;               // the part last asked for
     QList<QPair<int, int>> m_hits; // start and length
     int m_current = -1;

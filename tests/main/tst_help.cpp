@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -278,6 +279,23 @@ void TestHelp::contentsAndPictures()
     for (const char *readme : {"topics-tab.png", "classes-tab.png", "print-window.png", "plan-page.png",
                                "hours-overview.png", "hours-page.png"})
         QVERIFY2(pictures.contains(QLatin1String(readme)), readme);
+
+    // In a narrow window (a small screen, or 200 %) the pictures shrink, so
+    // the text needs no scrolling sideways; wide again, they are whole.
+    help->resize(460, 400);
+    QTRY_COMPARE(help->Vodic->horizontalScrollBar()->maximum(), 0);
+    const auto widthOf = [help](const QString &picture) {
+        for (QTextBlock block = help->Vodic->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().toImageFormat().name() == picture)
+                    return it.fragment().charFormat().toImageFormat().width();
+        return 0.0;
+    };
+    QVERIFY(widthOf(QStringLiteral("topics-tab.png")) < 460);
+    help->resize(1100, 700);
+    QTRY_VERIFY(help->Vodic->viewport()->width() > 700);
+    QCOMPARE(widthOf(QStringLiteral("topics-tab.png")), 582.0);
+    QCOMPARE(help->Vodic->horizontalScrollBar()->maximum(), 0);
     help->close();
 }
 
