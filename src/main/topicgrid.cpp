@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "data/integer.h"
+#include "data/today.h"
 #include "data/win1250.h"
 #include "planhistory.h"
 #include "platform/anchors.h"
@@ -181,7 +182,7 @@ void TMainForm::TemaTreeNewText(Node node, int column, const QString &newText)
             t.Mjesec = qBound(1, readInteger(text, LeadingSpaces::Allowed).value_or(1), 12);
             break;
         case RowGodina:
-            t.Godina = readInteger(text, LeadingSpaces::Allowed).value_or(2007);
+            t.Godina = readInteger(text, LeadingSpaces::Allowed).value_or(Today::date().year());
             break;
         case RowKeywords:
         case RowAktivnosti:

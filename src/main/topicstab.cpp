@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "data/today.h"
 #include "data/win1250.h"
 #include "planhistory.h"
 #include "platform/anchors.h"
@@ -197,6 +198,10 @@ void TMainForm::BitBtn4Click()
     topic->Razred = RazrediFilter->itemData(current).toByteArray();
     topic->Predmet = Win1250::fromUnicode(PredmetNaziv->text());
     topic->Naziv = "Tema" + QByteArray::number(Teme->count() + 1);
+    // Planned for now, so it falls in this school year.
+    const QDate today = Today::date();
+    topic->Mjesec = today.month();
+    topic->Godina = today.year();
     tema *added = Teme->append(std::move(topic));
     RefreshTopicList();
     if (Node last = TemeTree->lastNode())

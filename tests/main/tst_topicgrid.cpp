@@ -1,6 +1,7 @@
 // The property grid: what each row shows, which rows can be edited, how a
 // typed value is stored, and when an edit is kept or thrown away.
 
+#include "data/today.h"
 #include "main/main.h"
 #include "platform/nodelist.h"
 #include "support/mainfixture.h"
@@ -58,8 +59,8 @@ private slots:
     void rowsShowTheTopicAndTheCurrentSubject();
     void monthIsHeldToTwelveMonths_data();
     void monthIsHeldToTwelveMonths();
-    void yearFallsBackTo2007_data();
-    void yearFallsBackTo2007();
+    void yearNotANumberIsThisYear_data();
+    void yearNotANumberIsThisYear();
     void listsAreSplitIntoLines_data();
     void listsAreSplitIntoLines();
     void titleChangeShowsInTheTopicListAtOnce();
@@ -134,22 +135,24 @@ void TestTopicGrid::monthIsHeldToTwelveMonths()
     QCOMPARE(m_topic->Mjesec, stored);
 }
 
-void TestTopicGrid::yearFallsBackTo2007_data()
+void TestTopicGrid::yearNotANumberIsThisYear_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("stored");
-    QTest::newRow("word") << "lani" << 2007;
-    QTest::newRow("empty") << "" << 2007;
+    QTest::newRow("word") << "lani" << 2031;
+    QTest::newRow("empty") << "" << 2031;
     QTest::newRow("1999") << "1999" << 1999;
     QTest::newRow("negative") << "-44" << -44;
-    QTest::newRow("too big") << "2147483648" << 2007;
+    QTest::newRow("too big") << "2147483648" << 2031;
 }
 
-void TestTopicGrid::yearFallsBackTo2007()
+void TestTopicGrid::yearNotANumberIsThisYear()
 {
     QFETCH(QString, typed);
     QFETCH(int, stored);
+    Today::set(QDate(2031, 3, 14));
     m_form->TemaTreeNewText(m_form->TemaTree->nodeAt(RowGodina), 1, typed);
+    Today::set(QDate());
     QCOMPARE(m_topic->Godina, stored);
 }
 

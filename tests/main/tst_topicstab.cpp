@@ -1,6 +1,7 @@
 // The topics tab as a teacher uses it: picking a class, adding, deleting and
 // reordering topics, and moving or copying them through the popup menu.
 
+#include "data/today.h"
 #include "main/main.h"
 #include "platform/boxes.h"
 #include "platform/nodelist.h"
@@ -149,14 +150,17 @@ void TestTopicsTab::addingNeedsAClassAndCountsAllTopics()
     form = fixture.start();
     QVERIFY(Boxes::takeShown().isEmpty());
     form->PredmetNaziv->setText(QStringLiteral("Glazbena kultura"));
+    Today::set(QDate(2031, 3, 14));
     form->BitBtn4Click();
+    Today::set(QDate());
     QVERIFY(Boxes::takeShown().isEmpty());
     tema *added = form->Teme->at(5);
     QCOMPARE(added->Naziv, QByteArray("Tema6"));
     QCOMPARE(added->Razred, QByteArray("5.a"));
     QCOMPARE(added->Predmet, QByteArray("Glazbena kultura"));
-    QCOMPARE(added->Mjesec, 1);
-    QCOMPARE(added->Godina, 2007);
+    // Dated today.
+    QCOMPARE(added->Mjesec, 3);
+    QCOMPARE(added->Godina, 2031);
     QCOMPARE(added->BrSati, QByteArray("20"));
     QVERIFY(added->Keywords.isEmpty() && added->Aktivnosti.isEmpty() && added->Korelacija.isEmpty() &&
             added->Cjelina.isEmpty());
