@@ -169,8 +169,11 @@ void PlanHistory::show(const PlanView &v)
     f.RefreshTopicList();
     // Focusing a topic shows it in the grid, which may have shown another.
     f.TemeTree->setFocusedNode(f.TemeTree->nodeAt(v.focusedTopicRow));
+    QList<Node> selected;
+    selected.reserve(v.selectedTopicRows.size());
     for (const int row : v.selectedTopicRows)
-        f.TemeTree->setSelected(f.TemeTree->nodeAt(row), true);
+        selected.append(f.TemeTree->nodeAt(row));
+    f.TemeTree->selectNodes(selected);
     if (v.gridTopic && f.Teme->indexOf(v.gridTopic) >= 0)
         f.ShowTopicProperties(v.gridTopic);
     else

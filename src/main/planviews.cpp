@@ -37,14 +37,12 @@ bool TMainForm::ShowTopics(const QByteArray &razred, const QList<const tema *> &
     RazrediFilter->setCurrentIndex(item);
     RefreshTopicList();
     const QSet<const tema *> wanted(topics.begin(), topics.end());
-    Node first;
-    for (Node row = TemeTree->firstNode(); row; row = TemeTree->nextNode(row)) {
-        if (!wanted.contains(topicOf(row)))
-            continue;
-        TemeTree->setSelected(row, true);
-        if (!first)
-            first = row;
-    }
+    QList<Node> shown;
+    for (Node row = TemeTree->firstNode(); row; row = TemeTree->nextNode(row))
+        if (wanted.contains(topicOf(row)))
+            shown.append(row);
+    TemeTree->selectNodes(shown);
+    Node first = shown.value(0);
     if (!first)
         first = TemeTree->lastNode();
     if (first)

@@ -161,6 +161,9 @@ public:
     void setFocusedNode(Node node);
     bool isSelected(Node node) const;
     void setSelected(Node node, bool selected);
+    // Adds the rows to the selection in one step, however many and in
+    // whatever order (one change notification); deleted handles are skipped.
+    void selectNodes(const QList<Node> &nodes);
     QList<Node> selectedNodes() const; // top to bottom, whatever the picking order
     Node firstSelected() const;
     int selectedCount() const;

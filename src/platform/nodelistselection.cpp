@@ -61,6 +61,36 @@ void NodeList::setSelected(Node node, bool selected)
     selectionModel()->select(index, command | QItemSelectionModel::Rows);
 }
 
+void NodeList::selectNodes(const QList<Node> &nodes)
+{
+    if (selectionMode() == QAbstractItemView::SingleSelection) {
+        if (!nodes.isEmpty())
+            setSelected(nodes.last(), true);
+        return;
+    }
+    QList<int> rows;
+    rows.reserve(nodes.size());
+    for (const Node node : nodes)
+        if (const int row = indexOf(node); row >= 0)
+            rows.append(row);
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    // Row by row, each selection is merged with all the ranges before it:
+    // thousands of rows would take seconds. Runs of neighbours become one
+    // range, and the selection model takes them all at once.
+    m_model->flush();
+    const int lastColumn = m_model->columnCount() - 1;
+    QItemSelection selection;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int top = rows[i];
+        while (i + 1 < rows.size() && rows[i + 1] <= rows[i] + 1)
+            ++i;
+        selection.append(QItemSelectionRange(m_model->index(top, 0), m_model->index(rows[i], lastColumn)));
+    }
+    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 QList<int> NodeList::selectedRows() const
 {
     QList<int> rows;

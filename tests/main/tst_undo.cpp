@@ -17,9 +17,11 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -262,6 +264,7 @@ private slots:
     void everyActionIsOneStepBackAndForth();
     void stepsGoBackAndForthInOrder();
     void typingIsTakenBackFirst();
+    void manySelectedRowsComeBackInOneChange();
 };
 
 void TestUndo::everyActionIsOneStepBackAndForth_data()
@@ -434,6 +437,36 @@ void TestUndo::typingIsTakenBackFirst()
     QCOMPARE(form->Teme->count(), 5);
     QCOMPARE(form->UndoButton->toolTip(), QStringLiteral("Poništi (Ctrl+Z)"));
     QCOMPARE(form->RedoButton->toolTip(), QStringLiteral("Ponovi: Dodavanje teme (Ctrl+Shift+Z)"));
+}
+
+// Undo selects the rows that were selected again, all at once: one by one,
+// thousands of them took seconds.
+void TestUndo::manySelectedRowsComeBackInOneChange()
+{
+    QList<std::pair<QByteArray, QByteArray>> topics;
+    for (int i = 0; i < 40; ++i)
+        topics.append({"5.a", "Tema " + QByteArray::number(i)});
+    MainFixture fixture;
+    fixture.writeData(planFile({"5.a"}, topics));
+    TMainForm *form = fixture.start();
+    NodeList *list = form->TemeTree;
+    for (int row = 1; row < 40; row += 2) {
+        list->scrollTo(list->model()->index(row, 0));
+        clickRow(list, row, 0, Qt::ControlModifier);
+    }
+    list->scrollToTop();
+    const QString before = rows(list);
+    QCOMPARE(list->selectedCount(), 20);
+    click(form->BitBtn4);
+    QCOMPARE(list->selectedCount(), 0);
+
+    QSignalSpy selections(list->selectionModel(), &QItemSelectionModel::selectionChanged);
+    press(form, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(rows(list), before);
+    int adding = 0;
+    for (const QList<QVariant> &change : selections)
+        adding += !change.at(0).value<QItemSelection>().isEmpty();
+    QCOMPARE(adding, 1);
 }
 
 QTEST_MAIN(TestUndo)

@@ -3,8 +3,10 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -108,6 +110,7 @@ private slots:
     void deleteLeavesNoFocusAndKeepsSelection();
     void deletedHandlesResolveToNothing();
     void selectedNodesTopToBottom();
+    void manyRowsAreSelectedInOneChange();
     void clicksAndKeysFocusAndSelect();
     void reinitKeepsFocusAndSelection();
     void heightsAskedOnAddAndResizeNotOnEdit();
@@ -330,6 +333,34 @@ void TestNodeList::selectedNodesTopToBottom()
     f.click(n1, Qt::ShiftModifier);
     QCOMPARE(f.list->selectedNodes(), (QList<Node>{n1, f.list->nodeAt(2), n3, n4}));
     QCOMPARE(f.list->firstSelected(), n1);
+}
+
+// Thousands of rows brought back by undo or shown by a search are selected
+// in one step: row by row, each joined all the ranges before it.
+void TestNodeList::manyRowsAreSelectedInOneChange()
+{
+    Fixture f(9);
+    f.list->setMultiSelect(true);
+    QList<Node> n;
+    for (int i = 0; i < 9; ++i)
+        n << f.list->nodeAt(i);
+    f.list->setSelected(n[7], true);
+    f.list->deleteNode(n[8]);
+    f.forget();
+    QSignalSpy selections(f.list->selectionModel(), &QItemSelectionModel::selectionChanged);
+    // Any order, twice over, a deleted handle and one already selected.
+    f.list->selectNodes({n[5], n[1], n[2], n[8], n[3], n[1], n[7]});
+    QCOMPARE(selections.size(), 1);
+    QCOMPARE(f.changes.size(), 1);
+    QCOMPARE(f.list->selectedNodes(), (QList<Node>{n[1], n[2], n[3], n[5], n[7]}));
+    QVERIFY(!f.list->focusedNode());
+    f.list->selectNodes({});
+    QCOMPARE(selections.size(), 1);
+
+    // A list of one selected row keeps the last one given.
+    f.list->setMultiSelect(false);
+    f.list->selectNodes({n[2], n[4]});
+    QCOMPARE(f.list->selectedNodes(), (QList<Node>{n[4]}));
 }
 
 void TestNodeList::clicksAndKeysFocusAndSelect()
