@@ -7,6 +7,7 @@
 #include "benchrun.h"
 #include "data/datafile.h"
 #include "data/planimport.h"
+#include "data/planversions.h"
 #include "data/schoolyear.h"
 #include "main/carryoverdialog.h"
 #include "main/importdialog.h"
@@ -100,7 +101,10 @@ int main(int argc, char *argv[])
             form->setDataFolder(dir.path());
             form->show();
         },
-        [&]() { form->ApplyTopicCopies(carryOverPlan(*form->Teme, everyClass(*form->Razredi))); });
+        [&]() {
+            form->ApplyTopicCopies(carryOverPlan(*form->Teme, everyClass(*form->Razredi)),
+                                   ValueSource::ThisPlan, VersionReason::NewSchoolYear);
+        });
     form->setDataFolder(scratch.path());
     form.reset();
 

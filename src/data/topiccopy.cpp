@@ -50,19 +50,19 @@ private:
     QHash<QByteArray, qsizetype> m_byName;
 };
 
-// The targets of a plan, with the target of every copy.
-std::vector<qsizetype> resolveAll(Targets &targets, const CopyPlan &plan)
+// The targets of a plan, with the target of each of its targets and copies.
+void resolveAll(Targets &targets, const CopyPlan &plan, std::vector<qsizetype> &ofTarget,
+                std::vector<qsizetype> &ofCopy)
 {
+    ofTarget.reserve(size_t(plan.targets.size()));
     for (const QByteArray &name : plan.targets)
-        targets.resolve(name);
-    std::vector<qsizetype> ofCopy;
+        ofTarget.push_back(targets.resolve(name));
     ofCopy.reserve(plan.copies.size());
     for (const TopicCopy &copy : plan.copies) {
         const qsizetype i = targets.resolve(copy.target);
         ++targets.list()[i].topics;
         ofCopy.push_back(i);
     }
-    return ofCopy;
 }
 
 } // namespace
@@ -79,15 +79,59 @@ bool sameClassName(QByteArrayView a, QByteArrayView b)
 
 QList<CopyTarget> copyTargets(const RazredList &razredi, const CopyPlan &plan)
 {
+    return routeCopyPlan(razredi, plan).targets;
+}
+
+CopyRouting routeCopyPlan(const RazredList &razredi, const CopyPlan &plan)
+{
     Targets targets(razredi);
-    resolveAll(targets, plan);
-    return targets.list();
+    CopyRouting routing;
+    resolveAll(targets, plan, routing.ofTarget, routing.ofCopy);
+    routing.targets = targets.list();
+    return routing;
+}
+
+CopyPlan screenCopyPlan(const RazredList &razredi, const CopyPlan &plan, ValueSource source,
+                        QList<LeftOut> *leftOut)
+{
+    const CopyRouting routing = routeCopyPlan(razredi, plan);
+    // A class of hers keeps its name whatever its length; only the rule
+    // applies to it.
+    std::vector<QString> refused;
+    refused.reserve(size_t(routing.targets.size()));
+    for (const CopyTarget &t : routing.targets) {
+        refused.push_back(
+            incomingValueProblem(t.name, TextLines::One, t.isNew ? source : ValueSource::ThisPlan));
+        if (!refused.back().isEmpty() && leftOut)
+            leftOut->append({QStringLiteral("razred %1 sa svojim temama").arg(quotedValue(t.name)),
+                             QStringLiteral("naziv: ") + refused.back()});
+    }
+
+    CopyPlan out;
+    out.raiseYear = plan.raiseYear;
+    for (qsizetype i = 0; i < plan.targets.size(); ++i)
+        if (refused[size_t(routing.ofTarget[size_t(i)])].isEmpty())
+            out.targets.append(plan.targets[i]);
+    out.copies.reserve(plan.copies.size());
+    for (size_t c = 0; c < plan.copies.size(); ++c) {
+        const TopicCopy &copy = plan.copies[c];
+        if (!refused[size_t(routing.ofCopy[c])].isEmpty())
+            continue;
+        if (const QString problem = incomingTopicProblem(*copy.source, source); !problem.isEmpty()) {
+            if (leftOut)
+                leftOut->append({QStringLiteral("tema %1").arg(quotedValue(copy.source->Naziv)), problem});
+            continue;
+        }
+        out.copies.push_back(copy);
+    }
+    return out;
 }
 
 CopyResult applyCopyPlan(RazredList &razredi, TemaList &teme, const CopyPlan &plan)
 {
     Targets targets(razredi);
-    const std::vector<qsizetype> ofCopy = resolveAll(targets, plan);
+    std::vector<qsizetype> ofTarget, ofCopy;
+    resolveAll(targets, plan, ofTarget, ofCopy);
 
     CopyResult result;
     for (qsizetype i = 0; i < targets.list().size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collections.h"
+#include "incoming.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -43,6 +44,29 @@ struct CopyTarget
     qsizetype topics = 0;
 };
 QList<CopyTarget> copyTargets(const RazredList &razredi, const CopyPlan &plan);
+
+// The same, with the entry of `targets` that each of the plan's targets and
+// each of its copies goes to.
+struct CopyRouting
+{
+    QList<CopyTarget> targets;
+    std::vector<qsizetype> ofTarget; // one per plan.targets
+    std::vector<qsizetype> ofCopy;   // one per plan.copies
+};
+CopyRouting routeCopyPlan(const RazredList &razredi, const CopyPlan &plan);
+
+// What a step leaves out, and why, in the user's words.
+struct LeftOut
+{
+    QString what; // "razred „7.c“", "tema „Biljke“"
+    QString reason;
+};
+// The plan without what may not be copied (see incoming.h): topics with a
+// value the rule refuses, and classes whose name, as the copies would carry
+// it, the rule refuses, together with every copy into them. What is left
+// out is added to `leftOut`, classes first.
+CopyPlan screenCopyPlan(const RazredList &razredi, const CopyPlan &plan, ValueSource source,
+                        QList<LeftOut> *leftOut);
 
 // What a step added, in the order it was added: classes at the end of the
 // class list, copies at the end of the topics. `targets` holds the class

@@ -138,6 +138,13 @@ CopyPlan CarryOverDialog::plan() const
 void CarryOverDialog::refreshSummary()
 {
     const CopyPlan current = plan();
-    Summary->setText(CopyChoice::summary(copyTargets(m_razredi, current)));
+    // Her own values may hold what typing refuses (the reader allows it):
+    // such a topic, or a class name made from one, is not copied.
+    QList<LeftOut> leftOut;
+    const CopyPlan taken = screenCopyPlan(m_razredi, current, ValueSource::ThisPlan, &leftOut);
+    QString text = CopyChoice::summary(copyTargets(m_razredi, taken));
+    if (!leftOut.isEmpty())
+        text += QStringLiteral("\nNeće se kopirati:\n") + CopyChoice::leftOutLines(leftOut);
+    Summary->setText(text);
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(!current.targets.isEmpty());
 }

@@ -51,9 +51,29 @@ QString topicCount(qsizetype n)
     return QString::number(n) + (few ? QStringLiteral(" teme") : QStringLiteral(" tema"));
 }
 
+QString shownText(const QByteArray &value)
+{
+    constexpr qsizetype kShown = 200;
+    if (value.size() <= kShown)
+        return Win1250::toUnicode(value);
+    return Win1250::toUnicode(value.left(kShown)) + QChar(0x2026);
+}
+
 QString shownClassName(const QByteArray &name)
 {
-    return name.isEmpty() ? QStringLiteral("(bez naziva)") : Win1250::toUnicode(name);
+    return name.isEmpty() ? QStringLiteral("(bez naziva)") : shownText(name);
+}
+
+QString leftOutLines(const QList<LeftOut> &leftOut)
+{
+    // A file may hold thousands: the first ones say what is wrong.
+    constexpr qsizetype kNamed = 12;
+    QStringList lines;
+    for (qsizetype i = 0; i < leftOut.size() && i < kNamed; ++i)
+        lines << QStringLiteral("• %1 — %2").arg(leftOut[i].what, leftOut[i].reason);
+    if (leftOut.size() > kNamed)
+        lines << QStringLiteral("• i još %1").arg(leftOut.size() - kNamed);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString summary(const QList<CopyTarget> &targets)

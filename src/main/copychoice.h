@@ -9,16 +9,21 @@ class QLabel;
 class QTreeWidget;
 class QWidget;
 struct CopyTarget;
+struct LeftOut;
 
 // What the dialogs that copy topics into classes share.
 namespace CopyChoice {
 
 // "1 tema", "2 teme", "5 tema", as Croatian counts them.
 QString topicCount(qsizetype n);
+// A value as the dialogs show it: the beginning of a very long one.
+QString shownText(const QByteArray &value);
 // A class name as the dialogs show it; an empty one is named as such.
 QString shownClassName(const QByteArray &name);
 // How many topics go to which class, one class a line.
 QString summary(const QList<CopyTarget> &targets);
+// What the step will leave out (or has left out), and why, one a line.
+QString leftOutLines(const QList<LeftOut> &leftOut);
 
 // A box for a target class: any name can be typed (under the input rule of
 // stored text), or an existing class picked from the list.

@@ -1,6 +1,7 @@
 #include "importdialog.h"
 
 #include "copychoice.h"
+#include "data/incoming.h"
 #include "data/win1250.h"
 #include "platform/help.h"
 
@@ -29,7 +30,7 @@ ImportDialog::FileChooser &fileChooser()
 
 QString shownValue(const QByteArray &value)
 {
-    return value.isEmpty() ? QStringLiteral("(nije upisano)") : Win1250::toUnicode(value);
+    return value.isEmpty() ? QStringLiteral("(nije upisano)") : CopyChoice::shownText(value);
 }
 
 } // namespace
@@ -99,9 +100,34 @@ ImportDialog::ImportDialog(const QString &path, DataFileContent content, const R
     QList<QByteArray> names;
     for (const razred *r : razredi)
         names << r->Naziv;
+    // Topics with a value her plan cannot take are listed apart, with the
+    // reason, and cannot be ticked.
+    QList<QTreeWidgetItem *> refused;
     for (size_t g = 0; g < m_groups.size(); ++g) {
-        const ImportGroup &group = m_groups[g];
-        m_targets.push_back(group.name);
+        ImportGroup &group = m_groups[g];
+        // A name too long to be a class name is not proposed as one.
+        const bool nameTooLong = group.name.size() > kLongestIncomingLine;
+        m_targets.push_back(nameTooLong ? QByteArray() : group.name);
+        std::vector<qsizetype> taken, refusedHere;
+        for (qsizetype position : group.topics) {
+            const tema *t = m_content.teme[size_t(position)].get();
+            const QString problem = incomingTopicProblem(*t);
+            if (problem.isEmpty()) {
+                taken.push_back(position);
+                continue;
+            }
+            refusedHere.push_back(position);
+            auto *row = new QTreeWidgetItem;
+            row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            row->setText(NameColumn, QStringLiteral("%1 (%2): %3")
+                                         .arg(CopyChoice::shownText(t->Naziv),
+                                              CopyChoice::shownClassName(group.name), problem));
+            row->setToolTip(NameColumn, row->text(NameColumn));
+            refused << row;
+        }
+        group.topics = std::move(taken);
+        m_refused.push_back(std::move(refusedHere));
+
         auto *item = new QTreeWidgetItem(Topics);
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
         if (!group.topics.empty())
@@ -112,10 +138,12 @@ ImportDialog::ImportDialog(const QString &path, DataFileContent content, const R
         // Topics whose class the file's list of classes does not name.
         if (!group.listed)
             shown += QStringLiteral(" (izvan popisa razreda)");
+        if (nameTooLong)
+            shown += QStringLiteral(" (naziv je predug za razred: upišite razred u koji idu)");
         item->setText(NameColumn, shown);
         item->setText(CountColumn, QString::number(group.topics.size()));
         item->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
-        item->setText(TargetColumn, CopyChoice::shownClassName(group.name));
+        item->setText(TargetColumn, CopyChoice::shownClassName(m_targets.back()));
         item->setData(NameColumn, Qt::UserRole, qulonglong(g));
         for (qsizetype position : group.topics) {
             const tema *t = m_content.teme[size_t(position)].get();
@@ -128,6 +156,15 @@ ImportDialog::ImportDialog(const QString &path, DataFileContent content, const R
             child->setData(NameColumn, Qt::UserRole, qlonglong(position));
         }
         m_groupItems.push_back(item);
+    }
+    if (!refused.isEmpty()) {
+        auto *apart = new QTreeWidgetItem(Topics);
+        apart->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        apart->setText(NameColumn, QStringLiteral("Teme koje se ne mogu preuzeti"));
+        apart->setText(CountColumn, QString::number(refused.size()));
+        apart->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
+        apart->addChildren(refused);
+        apart->setExpanded(true);
     }
 
     auto *targetLabel = new QLabel(QStringLiteral("&U razred:"), this);
@@ -185,7 +222,8 @@ int ImportDialog::currentGroup() const
     QTreeWidgetItem *item = Topics->currentItem();
     if (item && item->parent())
         item = item->parent();
-    return item ? int(item->data(NameColumn, Qt::UserRole).toULongLong()) : -1;
+    const QVariant group = item ? item->data(NameColumn, Qt::UserRole) : QVariant();
+    return group.isValid() ? int(group.toULongLong()) : -1;
 }
 
 void ImportDialog::showCurrentTarget()
@@ -215,6 +253,10 @@ CopyPlan ImportDialog::plan() const
             continue;
         ImportChoice choice;
         choice.target = m_targets[g];
+        // A whole class ticked asks for all its topics: those that cannot
+        // be taken are then named as left out.
+        if (item->checkState(NameColumn) == Qt::Checked)
+            choice.topics = m_refused[g];
         for (int i = 0; i < item->childCount(); ++i)
             if (item->child(i)->checkState(NameColumn) == Qt::Checked)
                 choice.topics.push_back(
@@ -238,10 +280,14 @@ void ImportDialog::refreshSummary()
 {
     m_summaryDue = false;
     const CopyPlan current = plan();
-    QString text = CopyChoice::summary(copyTargets(m_razredi, current));
-    if (!current.copies.empty())
+    QList<LeftOut> leftOut;
+    const CopyPlan taken = screenCopyPlan(m_razredi, current, ValueSource::OtherFile, &leftOut);
+    QString text = CopyChoice::summary(copyTargets(m_razredi, taken));
+    if (!taken.copies.empty())
         text += current.raiseYear ? QStringLiteral("\nGodina kopija bit će za jedan veća.")
                                   : QStringLiteral("\nKopije zadržavaju svoju godinu.");
+    if (!leftOut.isEmpty())
+        text += QStringLiteral("\nNeće se kopirati:\n") + CopyChoice::leftOutLines(leftOut);
     Summary->setText(text);
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(!current.targets.isEmpty());
 }

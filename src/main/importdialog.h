@@ -49,7 +49,8 @@ private:
 
     DataFileContent m_content;
     std::vector<ImportGroup> m_groups;
-    std::vector<QByteArray> m_targets; // one per group
+    std::vector<QByteArray> m_targets;             // one per group
+    std::vector<std::vector<qsizetype>> m_refused; // topics of each group that cannot be taken
     std::vector<QTreeWidgetItem *> m_groupItems;
     const RazredList &m_razredi;
     bool m_showing = false;

@@ -26,6 +26,8 @@ class HoursOverview;
 class MessageBar;
 struct FoundTopic;
 class PlanWatch;
+class PlanFileReader;
+struct PlanFileRead;
 class Node;
 class NodeList;
 class TPrintForm;
@@ -37,6 +39,7 @@ class QUndoStack;
 class SpellCheckWindow;
 enum class TopicField;
 struct CopyPlan;
+enum class ValueSource;
 struct DataFileSnapshot;
 
 // The main window: two tabs on which all editing happens and a bottom panel
@@ -140,8 +143,11 @@ public:
     // "Uvoz tema" on a file already chosen.
     void ImportTopicsFromFile(const QString &path);
     // Copies topics into classes in one step, then shows them on the topics
-    // tab; `stepName` names the step in the undo history.
-    void ApplyTopicCopies(const CopyPlan &plan, const QString &stepName = QString());
+    // tab; `stepName` names the step in the undo history. What `source` may
+    // not bring in is left out, and she is told so; the plan as it was
+    // before is kept as an earlier version when anything is copied.
+    void ApplyTopicCopies(const CopyPlan &plan, ValueSource source, VersionReason reason,
+                          const QString &stepName = QString());
 
     // --- undo and redo of every change to the plan since the start
     QUndoStack *undoStack() const;
@@ -286,6 +292,8 @@ private:
     void moveTopic(bool up);
     void moveClass(bool up);
     bool fillPrintList();
+    // The dialog of "Uvoz tema" for a file that has been read, or why not.
+    void showImport(const QString &path, PlanFileRead &read);
 
     TPrintForm *m_printForm = nullptr;
     DataLocation m_location;
@@ -303,6 +311,7 @@ private:
     AutoSave *m_autoSave = nullptr;
     VersionKeeper *m_versions = nullptr;
     QMenu *m_spellMenu = nullptr;
+    PlanFileReader *m_importReader = nullptr; // made at the first "Uvoz tema"
 
     friend class PlanHistory;
 };

@@ -1,15 +1,18 @@
 #include "main.h"
 
 #include "carryoverdialog.h"
+#include "copychoice.h"
 #include "data/planimport.h"
 #include "data/planversions.h"
 #include "data/topiccopy.h"
 #include "importdialog.h"
+#include "planfilereader.h"
 #include "planhistory.h"
 #include "platform/anchors.h"
 #include "platform/boxes.h"
 #include "platform/nodelist.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
@@ -29,17 +32,14 @@ QPushButton *captionButton(QWidget *parent, const char *objectName, const QStrin
 
 // Runs the dialog without blocking (the window waits behind it) and carries
 // out its plan once it is accepted, while the dialog still holds what the
-// plan refers to. The plan as it was before is kept as an earlier version.
+// plan refers to.
 template <typename Dialog>
-void openForPlan(TMainForm *form, Dialog *dialog, const QString &stepName, VersionReason reason)
+void openForPlan(TMainForm *form, Dialog *dialog, const QString &stepName, ValueSource source,
+                 VersionReason reason)
 {
-    QObject::connect(dialog, &QDialog::finished, form, [form, dialog, stepName, reason](int result) {
-        if (result == QDialog::Accepted) {
-            const CopyPlan plan = dialog->plan();
-            if (!plan.targets.isEmpty() || !plan.copies.empty())
-                form->keepVersion(reason);
-            form->ApplyTopicCopies(plan, stepName);
-        }
+    QObject::connect(dialog, &QDialog::finished, form, [form, dialog, stepName, source, reason](int result) {
+        if (result == QDialog::Accepted)
+            form->ApplyTopicCopies(dialog->plan(), source, reason, stepName);
         dialog->deleteLater();
     });
     dialog->open();
@@ -65,11 +65,13 @@ void TMainForm::buildTopicCopyButtons()
 void TMainForm::CarryOverClick()
 {
     openForPlan(this, new CarryOverDialog(*Razredi, *Teme, this), QStringLiteral("Nova školska godina"),
-                VersionReason::NewSchoolYear);
+                ValueSource::ThisPlan, VersionReason::NewSchoolYear);
 }
 
 void TMainForm::ImportTopicsClick()
 {
+    if (m_importReader && m_importReader->isReading())
+        return;
     const QString path = ImportDialog::chooseFile(this);
     if (!path.isEmpty())
         ImportTopicsFromFile(path);
@@ -77,7 +79,22 @@ void TMainForm::ImportTopicsClick()
 
 void TMainForm::ImportTopicsFromFile(const QString &path)
 {
-    PlanFileRead read = readPlanFile(path);
+    if (m_importReader && m_importReader->isReading())
+        return;
+    if (!m_importReader)
+        m_importReader = new PlanFileReader(this);
+    // Read beside the window, which goes on saving and answering meanwhile.
+    ImportTopicsButton->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_importReader->start(path, [this, path](PlanFileRead &read) {
+        QApplication::restoreOverrideCursor();
+        ImportTopicsButton->setEnabled(true);
+        showImport(path, read);
+    });
+}
+
+void TMainForm::showImport(const QString &path, PlanFileRead &read)
+{
     if (!read.ok) {
         Boxes::error(this, read.error);
         return;
@@ -89,13 +106,27 @@ void TMainForm::ImportTopicsFromFile(const QString &path)
         return;
     }
     openForPlan(this, new ImportDialog(path, std::move(read.content), *Razredi, this),
-                QStringLiteral("Uvoz tema"), VersionReason::Import);
+                QStringLiteral("Uvoz tema"), ValueSource::OtherFile, VersionReason::Import);
 }
 
-void TMainForm::ApplyTopicCopies(const CopyPlan &plan, const QString &stepName)
+void TMainForm::ApplyTopicCopies(const CopyPlan &chosen, ValueSource source, VersionReason reason,
+                                 const QString &stepName)
 {
+    // What her file could not hold as it is stays out; the rest is copied,
+    // and she is told what was left out and why.
+    QList<LeftOut> leftOut;
+    const CopyPlan plan = screenCopyPlan(*Razredi, chosen, source, &leftOut);
+    if (!leftOut.isEmpty())
+        QMetaObject::invokeMethod(
+            this,
+            [this, leftOut]() {
+                Boxes::notice(this, QStringLiteral("Nije kopirano:\n") + CopyChoice::leftOutLines(leftOut) +
+                                        QStringLiteral("\n\nSve ostalo što ste odabrali kopirano je."));
+            },
+            Qt::QueuedConnection);
     if (plan.targets.isEmpty() && plan.copies.empty())
         return;
+    keepVersion(reason);
     const PlanView before = m_history->view();
     const CopyResult result = applyCopyPlan(*Razredi, *Teme, plan);
     if (!result.addedClasses.empty()) {

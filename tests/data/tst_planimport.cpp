@@ -1,6 +1,7 @@
 // Taking topics from another plan file: which files are read, how their
 // topics are offered, and the order the chosen ones are copied in.
 
+#include "data/incoming.h"
 #include "data/planimport.h"
 
 #include <QFile>
@@ -44,6 +45,9 @@ private slots:
     void chosenTopicsAreCopiedInFileOrder();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void incomingValues_data();
+    void incomingValues();
+    void screeningLeavesOutRefusedTopicsAndClasses();
 };
 
 void TestPlanImport::topicsAreGroupedAsTheTopicListShowsThem()
@@ -129,6 +133,69 @@ void TestPlanImport::onlyRegularFilesAreRead()
         QVERIFY(read.error.contains(QStringLiteral("nije obična datoteka")));
     if (kind == QLatin1String("folder"))
         QVERIFY(read.error.contains(QStringLiteral("mapa, a ne datoteka")));
+}
+
+void TestPlanImport::incomingValues_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("oneLine");
+    QTest::addColumn<bool>("fromOtherFile");
+    QTest::addColumn<QString>("problem");
+    const QString tag = QStringLiteral("oznaka %1 ne može se spremiti u datoteku s podacima.");
+    QTest::newRow("plain") << QByteArray("Biljke \x9a") << true << true << QString();
+    QTest::newRow("undefined byte") << QByteArray("7.b\x81") << true << true << QString();
+    QTest::newRow("opening tag") << QByteArray("7.c <TEME>") << true << true << tag.arg("<TEME>");
+    QTest::newRow("closing tag in a list")
+        << QByteArray("a\r\n</TEMA>\r\n") << false << true << tag.arg("</TEMA>");
+    QTest::newRow("tag in her own plan") << QByteArray("<UCITELJ>") << true << false << tag.arg("<UCITELJ>");
+    QTest::newRow("lower-case tag") << QByteArray("<teme>") << true << true << QString();
+    QTest::newRow("line break in a one-line value")
+        << QByteArray("a\r\nb") << true << true
+        << QStringLiteral("ima više redaka, a smije imati samo jedan.");
+    QTest::newRow("line breaks in a list") << QByteArray("a\r\nb\r\n") << false << true << QString();
+    QTest::newRow("longest line") << QByteArray(kLongestIncomingLine, 'x') << true << true << QString();
+    QTest::newRow("line too long") << QByteArray(kLongestIncomingLine + 1, 'x') << true << true
+                                   << "ima 1.001 znakova, a može ih imati najviše 1.000.";
+    QTest::newRow("her own long line")
+        << QByteArray(kLongestIncomingLine + 1, 'x') << true << false << QString();
+    QTest::newRow("list too long") << QByteArray(kLongestIncomingText + 1, 'x') << false << true
+                                   << "ima 30.001 znakova, a može ih imati najviše 30.000.";
+}
+
+void TestPlanImport::incomingValues()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, oneLine);
+    QFETCH(bool, fromOtherFile);
+    QFETCH(QString, problem);
+    QCOMPARE(incomingValueProblem(value, oneLine ? TextLines::One : TextLines::Many,
+                                  fromOtherFile ? ValueSource::OtherFile : ValueSource::ThisPlan),
+             problem);
+}
+
+void TestPlanImport::screeningLeavesOutRefusedTopicsAndClasses()
+{
+    DataFileContent content = parseDataFile(kOther);
+    content.teme[1]->Aktivnosti.setText("igra\r\n<PODNASLOV>\r\n");
+    RazredList razredi;
+    auto own = std::make_unique<razred>();
+    own->Naziv = "8.C <TEME>"; // her own class, as her file may hold it
+    razredi.append(std::move(own));
+    // Zrak holds a tag; "8.c <teme>" is no tag, but it is her class's name
+    // as the topic list matches names, and the copies would take that name.
+    const CopyPlan plan = importPlan(content, {{"5.a", {0, 1}}, {"8.c <teme>", {3}}, {"9.a", {5}}}, false);
+    QList<LeftOut> leftOut;
+    const CopyPlan screened = screenCopyPlan(razredi, plan, ValueSource::OtherFile, &leftOut);
+    QCOMPARE(screened.targets, QByteArrayList({"5.a", "9.a"}));
+    QByteArrayList copies;
+    for (const TopicCopy &c : screened.copies)
+        copies << c.target + '/' + c.source->Naziv;
+    QCOMPARE(copies, QByteArrayList({"5.a/Biljke", "9.a/Voda"}));
+    QCOMPARE(leftOut.size(), 2);
+    QCOMPARE(leftOut[0].what, QStringLiteral("razred „8.C <TEME>“ sa svojim temama"));
+    QCOMPARE(leftOut[1].what, QStringLiteral("tema „Zrak“"));
+    QCOMPARE(leftOut[1].reason,
+             QStringLiteral("aktivnosti: oznaka <PODNASLOV> ne može se spremiti u datoteku s podacima."));
 }
 
 QTEST_GUILESS_MAIN(TestPlanImport)

@@ -185,10 +185,11 @@ void TestHelp::opensAtThePartOfTheWindow()
         form->PageControl1->setCurrentWidget(form->TabSheet2);
         QTest::mouseClick(place == Place::CarryOver ? form->CarryOverButton : form->ImportTopicsButton,
                           Qt::LeftButton);
-        QDialog *dialog = place == Place::CarryOver
-                              ? static_cast<QDialog *>(form->findChild<CarryOverDialog *>())
-                              : form->findChild<ImportDialog *>();
-        QVERIFY(dialog);
+        // The other file is read beside the window: its dialog comes once it has been.
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = place == Place::CarryOver
+                                  ? static_cast<QDialog *>(form->findChild<CarryOverDialog *>())
+                                  : form->findChild<ImportDialog *>()));
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         askForHelp(dialog, nullptr, ask, topic);
         dialog->reject();

@@ -179,10 +179,11 @@ void TestSmallScreen::everyWindowOpensOnTheScreen()
         form->PageControl1->setCurrentIndex(1);
         QPushButton *button = window == Window::CarryOver ? form->CarryOverButton : form->ImportTopicsButton;
         QTest::mouseClick(button, Qt::LeftButton);
-        QDialog *dialog = window == Window::CarryOver
-                              ? static_cast<QDialog *>(form->findChild<CarryOverDialog *>())
-                              : form->findChild<ImportDialog *>();
-        QVERIFY(dialog);
+        // The other file is read beside the window: its dialog comes once it has been.
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window == Window::CarryOver
+                                  ? static_cast<QDialog *>(form->findChild<CarryOverDialog *>())
+                                  : form->findChild<ImportDialog *>()));
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QVERIFY2(onScreen(dialog, &seen), qPrintable(seen));
         dialog->reject();

@@ -3,6 +3,7 @@
 // they promise, and what the data file holds afterwards.
 
 #include "data/datafile.h"
+#include "data/incoming.h"
 #include "main/carryoverdialog.h"
 #include "main/importdialog.h"
 #include "main/main.h"
@@ -95,6 +96,27 @@ template <typename Dialog> Dialog *openedDialog(TMainForm *form)
     return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
+// The file is read beside the window: its dialog comes once it has been.
+ImportDialog *importDialog(TMainForm *form)
+{
+    ImportDialog *dialog = nullptr;
+    return QTest::qWaitFor([&]() { return (dialog = openedDialog<ImportDialog>(form)) != nullptr; }, 60000)
+               ? dialog
+               : nullptr;
+}
+
+// The boxes shown once the first one has come (reading and the message
+// after copying both come later than the click).
+QList<Boxes::Shown> boxesShown()
+{
+    QList<Boxes::Shown> shown;
+    if (QTest::qWaitFor([&]() { return !(shown += Boxes::takeShown()).isEmpty(); }, 60000)) {
+        QCoreApplication::processEvents();
+        shown += Boxes::takeShown();
+    }
+    return shown;
+}
+
 QString writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -127,6 +149,9 @@ private slots:
     void bothActionsAreReachedByKeyboard();
     void filesThatCannotBeReadAreRefused_data();
     void filesThatCannotBeReadAreRefused();
+    void importLeavesOutWhatHerFileCannotHold_data();
+    void importLeavesOutWhatHerFileCannotHold();
+    void carryOverLeavesOutNamesHerFileCannotHold();
 };
 
 void TestTopicCopies::cleanup()
@@ -198,7 +223,7 @@ void TestTopicCopies::importTwoTopicsIntoExistingAndNewClass()
     ImportDialog::setFileChooser([other](QWidget *) { return other; });
     clickTab(form, form->TabSheet2);
     QTest::mouseClick(form->ImportTopicsButton, Qt::LeftButton);
-    auto *dialog = openedDialog<ImportDialog>(form);
+    auto *dialog = importDialog(form);
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("ImportTeacher"))->text(),
              QStringLiteral("Marija Kovač"));
@@ -237,7 +262,7 @@ void TestTopicCopies::importTwoTopicsIntoExistingAndNewClass()
     form = fixture.start();
     clickTab(form, form->TabSheet2);
     QTest::mouseClick(form->ImportTopicsButton, Qt::LeftButton);
-    dialog = openedDialog<ImportDialog>(form);
+    dialog = importDialog(form);
     QVERIFY(dialog);
     toggleItem(dialog->Topics, dialog->Topics->topLevelItem(1));
     clickButton(dialog->Buttons, QDialogButtonBox::Ok);
@@ -275,7 +300,7 @@ void TestTopicCopies::cancellingChangesNothing()
     QVERIFY(!form->findChild<ImportDialog *>());
     ImportDialog::setFileChooser([other](QWidget *) { return other; });
     QTest::mouseClick(form->ImportTopicsButton, Qt::LeftButton);
-    auto *import = openedDialog<ImportDialog>(form);
+    auto *import = importDialog(form);
     QVERIFY(import);
     toggleItem(import->Topics, import->Topics->topLevelItem(0));
     QTest::keyClick(import, Qt::Key_Escape);
@@ -357,13 +382,133 @@ void TestTopicCopies::filesThatCannotBeReadAreRefused()
     clickTab(form, form->TabSheet2);
     QTest::mouseClick(form->ImportTopicsButton, Qt::LeftButton);
 
-    const QList<Boxes::Shown> shown = Boxes::takeShown();
+    const QList<Boxes::Shown> shown = boxesShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.front().kind, kind == QLatin1String("empty") ? Boxes::Shown::Notice : Boxes::Shown::Error);
     QCOMPARE(shown.front().text, message.arg(path));
     QVERIFY(!form->findChild<ImportDialog *>());
     fixture.stop();
     QCOMPARE(fixture.readData(), original);
+}
+
+void TestTopicCopies::importLeavesOutWhatHerFileCannotHold_data()
+{
+    QTest::addColumn<QByteArray>("other");
+    QTest::addColumn<QString>("refusedRow"); // the row of "Teme koje se ne mogu preuzeti", if any
+    QTest::addColumn<QString>("leftOut");
+    QTest::addColumn<QStringList>("imported");
+
+    // That file reads its class, with no topics: the tags end its topics.
+    QTest::newRow("class name with the topics' tags")
+        << planFile({"7.c <TEME></TEME>"}, {}) << QString()
+        << "razred „7.c <TEME></TEME>“ sa svojim temama — naziv: oznaka <TEME> ne može se spremiti u "
+           "datoteku s podacima."
+        << QStringList();
+    // Biljke's units only (the first topic's).
+    QByteArray units = planFile({"6.a"}, {{"6.a", "Biljke"}, {"6.a", "Voda"}});
+    const QByteArray noUnits("<CJELINA></CJELINA>");
+    units.replace(units.indexOf(noUnits), noUnits.size(),
+                  "<CJELINA>Uvod<UCITELJ>Netko drugi</UCITELJ></CJELINA>");
+    QTest::newRow("teacher's tag in a topic's units")
+        << units << "Biljke (6.a): cjelina: oznaka <UCITELJ> ne može se spremiti u datoteku s podacima."
+        << "tema „Biljke“ — cjelina: oznaka <UCITELJ> ne može se spremiti u datoteku s podacima."
+        << QStringList({"6.a/Voda/2008"});
+    const QByteArray longTitle(kLongestIncomingLine + 1, 'x');
+    QTest::newRow("title longer than a page shows")
+        << planFile({"6.a"}, {{"6.a", longTitle}, {"6.a", "Voda"}})
+        << QStringLiteral("%1… (6.a): naslov: ima 1.001 znakova, a može ih imati najviše 1.000.")
+               .arg(QString(200, QLatin1Char('x')))
+        << QStringLiteral("tema „%1…“ — naslov: ima 1.001 znakova, a može ih imati najviše 1.000.")
+               .arg(QString(60, QLatin1Char('x')))
+        << QStringList({"6.a/Voda/2008"});
+    // Once it held up the window for minutes; now it is named and left out.
+    const QByteArray hugeTitle(64 << 20, 'x');
+    QTest::newRow("title of 64 MB")
+        << planFile({"6.a"}, {{"6.a", hugeTitle}, {"6.a", "Voda"}})
+        << QStringLiteral("%1… (6.a): naslov: ima 67.108.864 znakova, a može ih imati najviše 1.000.")
+               .arg(QString(200, QLatin1Char('x')))
+        << QStringLiteral("tema „%1…“ — naslov: ima 67.108.864 znakova, a može ih imati najviše 1.000.")
+               .arg(QString(60, QLatin1Char('x')))
+        << QStringList({"6.a/Voda/2008"});
+}
+
+// Values of another file pass the rule typed text passes: what would
+// change how her file reads is left out, named, and the rest is taken.
+void TestTopicCopies::importLeavesOutWhatHerFileCannotHold()
+{
+    QFETCH(QByteArray, other);
+    QFETCH(QString, refusedRow);
+    QFETCH(QString, leftOut);
+    QFETCH(QStringList, imported);
+    MainFixture fixture;
+    fixture.writeData(planFile({"5.a"}, {{"5.a", "Moja"}}).replace("<UCITELJ>", "<UCITELJ>Ana"));
+    const QString path = writeFile(fixture.folder() + QStringLiteral("/kolegica.xml"), other);
+    TMainForm *form = fixture.start();
+    ImportDialog::setFileChooser([path](QWidget *) { return path; });
+    clickTab(form, form->TabSheet2);
+    QTest::mouseClick(form->ImportTopicsButton, Qt::LeftButton);
+    // Read beside the window: the click returns at once (saving and signals
+    // go on), and the button waits for the read.
+    QVERIFY(!form->findChild<ImportDialog *>());
+    QVERIFY(!form->ImportTopicsButton->isEnabled());
+    auto *dialog = importDialog(form);
+    QVERIFY(dialog);
+    QVERIFY(form->ImportTopicsButton->isEnabled());
+    QTreeWidget *tree = dialog->Topics;
+    if (!refusedRow.isEmpty()) {
+        QTreeWidgetItem *apart = tree->topLevelItem(tree->topLevelItemCount() - 1);
+        QCOMPARE(apart->text(0), QStringLiteral("Teme koje se ne mogu preuzeti"));
+        QCOMPARE(apart->childCount(), 1);
+        QCOMPARE(apart->child(0)->text(0), refusedRow);
+        QVERIFY(!(apart->flags() & Qt::ItemIsUserCheckable));
+        QVERIFY(!(apart->child(0)->flags() & Qt::ItemIsUserCheckable));
+    }
+    toggleItem(tree, tree->topLevelItem(0));
+    QTRY_VERIFY(dialog->Summary->text().endsWith(QStringLiteral("Neće se kopirati:\n• ") + leftOut));
+    clickButton(dialog->Buttons, QDialogButtonBox::Ok);
+    const QList<Boxes::Shown> shown = boxesShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.front().text, QStringLiteral("Nije kopirano:\n• ") + leftOut +
+                                     QStringLiteral("\n\nSve ostalo što ste odabrali kopirano je."));
+    fixture.stop();
+
+    // Said once, after the copies were made; and her file reads whole.
+    const DataFileContent read = parseDataFile(fixture.readData());
+    QCOMPARE(read.ucitelj, QByteArray("Ana"));
+    QStringList topics = topicsOf(fixture.readData());
+    QCOMPARE(topics.takeFirst(), QStringLiteral("5.a/Moja/2008"));
+    QCOMPARE(topics, imported);
+}
+
+void TestTopicCopies::carryOverLeavesOutNamesHerFileCannotHold()
+{
+    // Her file may hold a name typing refuses (it reads all the same here);
+    // next year's name made from it is not made, the other class is.
+    MainFixture fixture;
+    fixture.writeData(storedPlan({"5.a <TEME>", "8.b"}, {{"5.a <TEME>", "Biljke"}, {"8.b", "Voda"}}));
+    TMainForm *form = fixture.start();
+    QCOMPARE(form->Teme->count(), 2);
+    clickTab(form, form->TabSheet2);
+    QTest::mouseClick(form->CarryOverButton, Qt::LeftButton);
+    auto *dialog = openedDialog<CarryOverDialog>(form);
+    QVERIFY(dialog);
+    toggleItem(dialog->Classes, dialog->Classes->topLevelItem(0));
+    toggleItem(dialog->Classes, dialog->Classes->topLevelItem(1));
+    const QString leftOut =
+        QStringLiteral("razred „6.a <TEME>“ sa svojim temama — naziv: oznaka <TEME> ne može se "
+                       "spremiti u datoteku s podacima.");
+    QCOMPARE(dialog->Summary->text(), QStringLiteral("Kopirat će se 1 tema:\n"
+                                                     "• 9.b (novi razred): 1 tema\n"
+                                                     "Neće se kopirati:\n• ") +
+                                          leftOut);
+    clickButton(dialog->Buttons, QDialogButtonBox::Ok);
+    const QList<Boxes::Shown> shown = boxesShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(shown.front().text.contains(leftOut));
+    QCOMPARE(classNames(form), QStringList({"5.a <TEME>", "8.b", "9.b"}));
+    fixture.stop();
+    QCOMPARE(topicsOf(fixture.readData()),
+             QStringList({"5.a <TEME>/Biljke/2008", "8.b/Voda/2008", "9.b/Voda/2009"}));
 }
 
 QTEST_MAIN(TestTopicCopies)

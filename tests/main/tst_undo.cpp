@@ -246,8 +246,8 @@ QMap<QString, Action> actions()
             ImportDialog::setFileChooser([other](QWidget *) { return other; });
             click(f->ImportTopicsButton);
             ImportDialog::setFileChooser({});
-            auto *dialog = f->findChild<ImportDialog *>();
-            QVERIFY(dialog);
+            ImportDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = f->findChild<ImportDialog *>())); // read beside the window
             toggleItem(dialog->Topics, dialog->Topics->topLevelItem(0));
             accept(dialog->Buttons);
         }};

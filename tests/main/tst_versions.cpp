@@ -379,8 +379,8 @@ void TestVersions::theWindowShowsEachVersionAndTakesTopicsFromIt()
     // Single topics come back beside today's work.
     QTest::mouseClick(window->TakeTopicsButton, Qt::LeftButton);
     QTRY_VERIFY(!shownWindow(form));
-    auto *import = form->findChild<ImportDialog *>();
-    QVERIFY(import && import->isVisible());
+    ImportDialog *import = nullptr; // the version is read beside the window
+    QTRY_VERIFY((import = form->findChild<ImportDialog *>()) && import->isVisible());
     QCOMPARE(import->Topics->topLevelItemCount(), 3);
     clickRow(import->Topics, import->Topics->model()->index(1, 0));
     QTest::keyClick(import->Topics, Qt::Key_Space);
