@@ -144,7 +144,8 @@ int main(int argc, char *argv[])
         rounds, [&]() { import.reset(); },
         [&]() {
             PlanFileRead read = readPlanFile(path);
-            import = std::make_unique<ImportDialog>(path, std::move(read.content), readRazredi, nullptr);
+            import =
+                std::make_unique<ImportDialog>(path, std::move(read.content), readRazredi, readTeme, nullptr);
             import->show();
         });
     const double importTick = benchrun::medianMs(

@@ -1,8 +1,10 @@
 #include "topiccopy.h"
 
+#include "classkey.h"
 #include "schoolyear.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -89,6 +91,34 @@ CopyRouting routeCopyPlan(const RazredList &razredi, const CopyPlan &plan)
     resolveAll(targets, plan, routing.ofTarget, routing.ofCopy);
     routing.targets = targets.list();
     return routing;
+}
+
+std::vector<bool> existingCopies(const RazredList &razredi, const TemaList &teme, const CopyPlan &plan)
+{
+    const auto key = [](const QByteArray &razred, const tema &t) {
+        return classKey(razred) + '\0' + t.Naziv + '\0' + QByteArray::number(t.Mjesec);
+    };
+    QSet<QByteArray> present;
+    present.reserve(teme.count());
+    for (const tema *t : teme)
+        present.insert(key(t->Razred, *t));
+    const CopyRouting routing = routeCopyPlan(razredi, plan);
+    std::vector<bool> out;
+    out.reserve(plan.copies.size());
+    for (size_t c = 0; c < plan.copies.size(); ++c)
+        out.push_back(present.contains(key(routing.targets[routing.ofCopy[c]].name, *plan.copies[c].source)));
+    return out;
+}
+
+CopyPlan withoutCopies(const CopyPlan &plan, const std::vector<bool> &left)
+{
+    CopyPlan out;
+    out.targets = plan.targets;
+    out.raiseYear = plan.raiseYear;
+    for (size_t c = 0; c < plan.copies.size(); ++c)
+        if (c >= left.size() || !left[c])
+            out.copies.push_back(plan.copies[c]);
+    return out;
 }
 
 CopyPlan screenCopyPlan(const RazredList &razredi, const CopyPlan &plan, ValueSource source,

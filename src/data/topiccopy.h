@@ -55,6 +55,13 @@ struct CopyRouting
 };
 CopyRouting routeCopyPlan(const RazredList &razredi, const CopyPlan &plan);
 
+// Which of the plan's copies already exist in the class they go to: a topic
+// that class's list shows with the same title and month (years aside, so a
+// topic carried into next year counts too).
+std::vector<bool> existingCopies(const RazredList &razredi, const TemaList &teme, const CopyPlan &plan);
+// The plan without the copies marked.
+CopyPlan withoutCopies(const CopyPlan &plan, const std::vector<bool> &left);
+
 // What a step leaves out, and why, in the user's words.
 struct LeftOut
 {

@@ -5,6 +5,7 @@
 #include "data/win1250.h"
 #include "platform/help.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +68,9 @@ CarryOverDialog::CarryOverDialog(const RazredList &razredi, const TemaList &teme
     Target->setAccessibleName(QStringLiteral("Novi razred"));
     targetLabel->setBuddy(Target);
 
+    SkipExisting = CopyChoice::skipExistingBox(this);
+    SkipExisting->setObjectName(QStringLiteral("CarryOverSkipExisting"));
+
     Summary = CopyChoice::plainLabel(this);
     Summary->setObjectName(QStringLiteral("CarryOverSummary"));
     Summary->setWordWrap(true);
@@ -89,12 +95,14 @@ CarryOverDialog::CarryOverDialog(const RazredList &razredi, const TemaList &teme
     layout->addWidget(intro);
     layout->addWidget(Classes, 1);
     layout->addLayout(targetRow);
+    layout->addWidget(SkipExisting);
     layout->addWidget(Summary);
     layout->addWidget(Buttons);
 
     connect(Classes, &QTreeWidget::currentItemChanged, this, &CarryOverDialog::showCurrentTarget);
     connect(Classes, &QTreeWidget::itemChanged, this, &CarryOverDialog::refreshSummary);
     connect(Target, &QComboBox::editTextChanged, this, &CarryOverDialog::targetEdited);
+    connect(SkipExisting, &QCheckBox::toggled, this, &CarryOverDialog::refreshSummary);
     if (Classes->topLevelItemCount() > 0)
         Classes->setCurrentItem(Classes->topLevelItem(0));
     showCurrentTarget();
@@ -132,19 +140,28 @@ QList<ClassCarry> CarryOverDialog::chosen() const
 
 CopyPlan CarryOverDialog::plan() const
 {
-    return carryOverPlan(m_teme, chosen());
+    const CopyPlan chosen = carryOverPlan(m_teme, this->chosen());
+    if (!SkipExisting->isChecked())
+        return chosen;
+    return withoutCopies(chosen, existingCopies(m_razredi, m_teme, chosen));
 }
 
 void CarryOverDialog::refreshSummary()
 {
-    const CopyPlan current = plan();
+    const CopyPlan chosen = carryOverPlan(m_teme, this->chosen());
+    const std::vector<bool> existing = existingCopies(m_razredi, m_teme, chosen);
+    const qsizetype existingCount = std::count(existing.begin(), existing.end(), true);
+    const CopyPlan current = SkipExisting->isChecked() ? withoutCopies(chosen, existing) : chosen;
     // Her own values may hold what typing refuses (the reader allows it):
     // such a topic, or a class name made from one, is not copied.
     QList<LeftOut> leftOut;
     const CopyPlan taken = screenCopyPlan(m_razredi, current, ValueSource::ThisPlan, &leftOut);
     QString text = CopyChoice::summary(copyTargets(m_razredi, taken));
+    if (existingCount > 0)
+        text += QLatin1Char('\n') + CopyChoice::existingLine(existingCount, qsizetype(chosen.copies.size()));
     if (!leftOut.isEmpty())
         text += QStringLiteral("\nNeće se kopirati:\n") + CopyChoice::leftOutLines(leftOut);
     Summary->setText(text);
+    SkipExisting->setEnabled(existingCount > 0);
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(!current.targets.isEmpty());
 }

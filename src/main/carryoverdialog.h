@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -21,10 +22,13 @@ class CarryOverDialog : public QDialog
 public:
     CarryOverDialog(const RazredList &razredi, const TemaList &teme, QWidget *parent);
 
+    // What is ticked, less the copies that already exist when SkipExisting
+    // says so.
     CopyPlan plan() const;
 
-    QTreeWidget *Classes = nullptr; // one checkable row per class, in class order
-    QComboBox *Target = nullptr;    // the target of the current row
+    QTreeWidget *Classes = nullptr;    // one checkable row per class, in class order
+    QComboBox *Target = nullptr;       // the target of the current row
+    QCheckBox *SkipExisting = nullptr; // leave out topics the target class already has
     QLabel *Summary = nullptr;
     QDialogButtonBox *Buttons = nullptr;
 

@@ -4,6 +4,7 @@
 #include "data/win1250.h"
 #include "storableguard.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,6 +65,14 @@ QString shownClassName(const QByteArray &name)
     return name.isEmpty() ? QStringLiteral("(bez naziva)") : shownText(name);
 }
 
+QString existingLine(qsizetype existing, qsizetype chosen)
+{
+    return QStringLiteral("Odabrane teme koje već postoje u razredu u koji idu (isti naslov i mjesec): "
+                          "%1 od %2.")
+        .arg(existing)
+        .arg(chosen);
+}
+
 QString leftOutLines(const QList<LeftOut> &leftOut)
 {
     // A file may hold thousands: the first ones say what is wrong.
@@ -74,6 +83,13 @@ QString leftOutLines(const QList<LeftOut> &leftOut)
     if (leftOut.size() > kNamed)
         lines << QStringLiteral("• i još %1").arg(leftOut.size() - kNamed);
     return lines.join(QLatin1Char('\n'));
+}
+
+QCheckBox *skipExistingBox(QWidget *parent)
+{
+    auto *box = new QCheckBox(QStringLiteral("&Izostavi teme koje već postoje"), parent);
+    box->setChecked(true);
+    return box;
 }
 
 QString summary(const QList<CopyTarget> &targets)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTreeWidget;
@@ -22,8 +23,13 @@ QString shownText(const QByteArray &value);
 QString shownClassName(const QByteArray &name);
 // How many topics go to which class, one class a line.
 QString summary(const QList<CopyTarget> &targets);
+// How many of the chosen topics already exist where they go.
+QString existingLine(qsizetype existing, qsizetype chosen);
 // What the step will leave out (or has left out), and why, one a line.
 QString leftOutLines(const QList<LeftOut> &leftOut);
+
+// "Izostavi teme koje već postoje", ticked.
+QCheckBox *skipExistingBox(QWidget *parent);
 
 // A box for a target class: any name can be typed (under the input rule of
 // stored text), or an existing class picked from the list.

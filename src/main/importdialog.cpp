@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 enum Column { NameColumn, CountColumn, MonthColumn, YearColumn, TargetColumn };
@@ -61,8 +63,9 @@ void ImportDialog::setFileChooser(FileChooser chooser)
 }
 
 ImportDialog::ImportDialog(const QString &path, DataFileContent content, const RazredList &razredi,
-                           QWidget *parent)
-    : QDialog(parent), m_content(std::move(content)), m_groups(importGroups(m_content)), m_razredi(razredi)
+                           const TemaList &teme, QWidget *parent)
+    : QDialog(parent), m_content(std::move(content)), m_groups(importGroups(m_content)), m_razredi(razredi),
+      m_teme(teme)
 {
     setObjectName(QStringLiteral("ImportDialog"));
     setWindowTitle(QStringLiteral("Uvoz tema"));
@@ -174,11 +177,16 @@ ImportDialog::ImportDialog(const QString &path, DataFileContent content, const R
     targetLabel->setBuddy(Target);
     RaiseYear = new QCheckBox(QStringLiteral("&Godinu povećaj za jedan"), this);
     RaiseYear->setObjectName(QStringLiteral("ImportRaiseYear"));
+    SkipExisting = CopyChoice::skipExistingBox(this);
+    SkipExisting->setObjectName(QStringLiteral("ImportSkipExisting"));
     auto *targetRow = new QHBoxLayout;
     targetRow->addWidget(targetLabel);
     targetRow->addWidget(Target, 1);
     targetRow->addSpacing(12);
     targetRow->addWidget(RaiseYear);
+    auto *skipRow = new QHBoxLayout;
+    skipRow->addWidget(SkipExisting);
+    skipRow->addStretch(1);
 
     Summary = CopyChoice::plainLabel(this);
     Summary->setObjectName(QStringLiteral("ImportSummary"));
@@ -201,6 +209,7 @@ ImportDialog::ImportDialog(const QString &path, DataFileContent content, const R
     layout->addLayout(about);
     layout->addWidget(Topics, 1);
     layout->addLayout(targetRow);
+    layout->addLayout(skipRow);
     layout->addWidget(Summary);
     layout->addWidget(Buttons);
 
@@ -208,6 +217,7 @@ ImportDialog::ImportDialog(const QString &path, DataFileContent content, const R
     connect(Topics, &QTreeWidget::itemChanged, this, &ImportDialog::scheduleSummary);
     connect(Target, &QComboBox::editTextChanged, this, &ImportDialog::targetEdited);
     connect(RaiseYear, &QCheckBox::toggled, this, &ImportDialog::scheduleSummary);
+    connect(SkipExisting, &QCheckBox::toggled, this, &ImportDialog::scheduleSummary);
     if (Topics->topLevelItemCount() > 0)
         Topics->setCurrentItem(Topics->topLevelItem(0));
     showCurrentTarget();
@@ -244,7 +254,7 @@ void ImportDialog::targetEdited()
     m_groupItems[size_t(group)]->setText(TargetColumn, CopyChoice::shownClassName(m_targets[size_t(group)]));
 }
 
-CopyPlan ImportDialog::plan() const
+CopyPlan ImportDialog::chosenPlan() const
 {
     QList<ImportChoice> chosen;
     for (size_t g = 0; g < m_groupItems.size(); ++g) {
@@ -266,6 +276,14 @@ CopyPlan ImportDialog::plan() const
     return importPlan(m_content, chosen, RaiseYear->isChecked());
 }
 
+CopyPlan ImportDialog::plan() const
+{
+    const CopyPlan chosen = chosenPlan();
+    if (!SkipExisting->isChecked())
+        return chosen;
+    return withoutCopies(chosen, existingCopies(m_razredi, m_teme, chosen));
+}
+
 // Ticking a class ticks each of its topics, one change at a time: the summary
 // follows once they are all done.
 void ImportDialog::scheduleSummary()
@@ -279,15 +297,21 @@ void ImportDialog::scheduleSummary()
 void ImportDialog::refreshSummary()
 {
     m_summaryDue = false;
-    const CopyPlan current = plan();
+    const CopyPlan chosen = chosenPlan();
+    const std::vector<bool> existing = existingCopies(m_razredi, m_teme, chosen);
+    const qsizetype existingCount = std::count(existing.begin(), existing.end(), true);
+    const CopyPlan current = SkipExisting->isChecked() ? withoutCopies(chosen, existing) : chosen;
     QList<LeftOut> leftOut;
     const CopyPlan taken = screenCopyPlan(m_razredi, current, ValueSource::OtherFile, &leftOut);
     QString text = CopyChoice::summary(copyTargets(m_razredi, taken));
+    if (existingCount > 0)
+        text += QLatin1Char('\n') + CopyChoice::existingLine(existingCount, qsizetype(chosen.copies.size()));
     if (!taken.copies.empty())
         text += current.raiseYear ? QStringLiteral("\nGodina kopija bit će za jedan veća.")
                                   : QStringLiteral("\nKopije zadržavaju svoju godinu.");
     if (!leftOut.isEmpty())
         text += QStringLiteral("\nNeće se kopirati:\n") + CopyChoice::leftOutLines(leftOut);
     Summary->setText(text);
+    SkipExisting->setEnabled(existingCount > 0);
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(!current.targets.isEmpty());
 }

@@ -23,14 +23,18 @@ class ImportDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ImportDialog(const QString &path, DataFileContent content, const RazredList &razredi, QWidget *parent);
+    ImportDialog(const QString &path, DataFileContent content, const RazredList &razredi,
+                 const TemaList &teme, QWidget *parent);
     ~ImportDialog() override;
 
+    // What is ticked, less the copies that already exist when SkipExisting
+    // says so.
     CopyPlan plan() const;
 
     QTreeWidget *Topics = nullptr; // a checkable row per class, its topics below it
     QComboBox *Target = nullptr;   // the target of the current row's class
     QCheckBox *RaiseYear = nullptr;
+    QCheckBox *SkipExisting = nullptr; // leave out topics the target class already has
     QLabel *Summary = nullptr;
     QDialogButtonBox *Buttons = nullptr;
 
@@ -41,6 +45,7 @@ public:
     static void setFileChooser(FileChooser chooser);
 
 private:
+    CopyPlan chosenPlan() const;
     int currentGroup() const;
     void showCurrentTarget();
     void targetEdited();
@@ -53,6 +58,7 @@ private:
     std::vector<std::vector<qsizetype>> m_refused; // topics of each group that cannot be taken
     std::vector<QTreeWidgetItem *> m_groupItems;
     const RazredList &m_razredi;
+    const TemaList &m_teme;
     bool m_showing = false;
     bool m_summaryDue = false;
 };

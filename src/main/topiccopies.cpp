@@ -105,7 +105,7 @@ void TMainForm::showImport(const QString &path, PlanFileRead &read)
             QStringLiteral("U datoteci „%1“ nema ni razreda ni tema.").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    openForPlan(this, new ImportDialog(path, std::move(read.content), *Razredi, this),
+    openForPlan(this, new ImportDialog(path, std::move(read.content), *Razredi, *Teme, this),
                 QStringLiteral("Uvoz tema"), ValueSource::OtherFile, VersionReason::Import);
 }
 

@@ -48,6 +48,7 @@ private slots:
     void incomingValues_data();
     void incomingValues();
     void screeningLeavesOutRefusedTopicsAndClasses();
+    void existingCopiesMatchTitleAndMonthInTheirTarget();
 };
 
 void TestPlanImport::topicsAreGroupedAsTheTopicListShowsThem()
@@ -196,6 +197,31 @@ void TestPlanImport::screeningLeavesOutRefusedTopicsAndClasses()
     QCOMPARE(leftOut[1].what, QStringLiteral("tema „Zrak“"));
     QCOMPARE(leftOut[1].reason,
              QStringLiteral("aktivnosti: oznaka <PODNASLOV> ne može se spremiti u datoteku s podacima."));
+}
+
+void TestPlanImport::existingCopiesMatchTitleAndMonthInTheirTarget()
+{
+    const DataFileContent content = parseDataFile(kOther);
+    RazredList razredi;
+    TemaList teme;
+    const auto add = [&teme](const QByteArray &razred, const QByteArray &naziv, qint32 month, qint32 year) {
+        auto t = std::make_unique<tema>();
+        t->Razred = razred;
+        t->Naziv = naziv;
+        t->Mjesec = month;
+        t->Godina = year;
+        teme.append(std::move(t));
+    };
+    add("5.A", "Biljke", 1, 2031); // the file's Biljke has month 1 too (no MJESEC): another year still counts
+    add("5.a", "Jesen", 2, 2008);  // another month
+    add("6.b", "Voda", 1, 2008);   // another class
+    const CopyPlan plan = importPlan(content, {{"5.a", {0, 2, 5}}}, false);
+    const std::vector<bool> existing = existingCopies(razredi, teme, plan);
+    QCOMPARE(existing, (std::vector<bool>{true, false, false}));
+    const CopyPlan left = withoutCopies(plan, existing);
+    QCOMPARE(left.targets, plan.targets);
+    QCOMPARE(left.copies.size(), size_t(2));
+    QCOMPARE(left.copies[0].source->Naziv, QByteArray("Jesen"));
 }
 
 QTEST_GUILESS_MAIN(TestPlanImport)

@@ -152,6 +152,7 @@ private slots:
     void importLeavesOutWhatHerFileCannotHold_data();
     void importLeavesOutWhatHerFileCannotHold();
     void carryOverLeavesOutNamesHerFileCannotHold();
+    void topicsThatAlreadyExistAreCountedAndLeftOut();
 };
 
 void TestTopicCopies::cleanup()
@@ -509,6 +510,52 @@ void TestTopicCopies::carryOverLeavesOutNamesHerFileCannotHold()
     fixture.stop();
     QCOMPARE(topicsOf(fixture.readData()),
              QStringList({"5.a <TEME>/Biljke/2008", "8.b/Voda/2008", "9.b/Voda/2009"}));
+}
+
+// Both dialogs say how many of the chosen topics their target already has
+// (same title and month), and leave those out unless the tick is taken off.
+void TestTopicCopies::topicsThatAlreadyExistAreCountedAndLeftOut()
+{
+    MainFixture fixture;
+    // 6.a already has this year's Biljke (month 9, as every topic here).
+    fixture.writeData(storedPlan({"5.a", "6.a"}, {{"5.a", "Biljke"}, {"5.a", "Zrak"}, {"6.a", "Biljke"}}));
+    const QString other = writeFile(fixture.folder() + QStringLiteral("/kolegica.xml"),
+                                    planFile({"6.a"}, {{"6.a", "Biljke"}, {"6.a", "Voda"}, {"6.a", "Zrak"}}));
+    TMainForm *form = fixture.start();
+    clickTab(form, form->TabSheet2);
+
+    QTest::mouseClick(form->CarryOverButton, Qt::LeftButton);
+    auto *carry = openedDialog<CarryOverDialog>(form);
+    QVERIFY(carry);
+    QVERIFY(carry->SkipExisting->isChecked());
+    toggleItem(carry->Classes, carry->Classes->topLevelItem(0));
+    QCOMPARE(carry->Summary->text(),
+             QStringLiteral("Kopirat će se 1 tema:\n"
+                            "• 6.a (postojeći razred): 1 tema\n"
+                            "Odabrane teme koje već postoje u razredu u koji idu (isti naslov i mjesec): "
+                            "1 od 2."));
+    clickButton(carry->Buttons, QDialogButtonBox::Ok);
+    QTRY_VERIFY(!form->findChild<CarryOverDialog *>());
+    QCOMPARE(rowTexts(form->TemeTree), QStringList({"Biljke", "Zrak"}));
+
+    // The file's 6.a brings Biljke and Zrak, which 6.a now has, and Voda.
+    clickTab(form, form->TabSheet2);
+    ImportDialog::setFileChooser([other](QWidget *) { return other; });
+    QTest::mouseClick(form->ImportTopicsButton, Qt::LeftButton);
+    auto *import = importDialog(form);
+    QVERIFY(import);
+    toggleItem(import->Topics, import->Topics->topLevelItem(0));
+    QTRY_VERIFY(import->Summary->text().startsWith(QStringLiteral("Kopirat će se 1 tema:")));
+    QVERIFY(import->Summary->text().contains(QStringLiteral("(isti naslov i mjesec): 2 od 3.")));
+    // Taken off: all three are copied, those two a second time.
+    QTest::mouseClick(import->SkipExisting, Qt::LeftButton);
+    QTRY_VERIFY(import->Summary->text().startsWith(QStringLiteral("Kopirat će se 3 teme:")));
+    QTest::mouseClick(import->SkipExisting, Qt::LeftButton);
+    QTRY_VERIFY(import->Summary->text().startsWith(QStringLiteral("Kopirat će se 1 tema:")));
+    clickButton(import->Buttons, QDialogButtonBox::Ok);
+    QTRY_VERIFY(!form->findChild<ImportDialog *>());
+    QCOMPARE(rowTexts(form->TemeTree), QStringList({"Biljke", "Zrak", "Voda"}));
+    QVERIFY(Boxes::takeShown().isEmpty());
 }
 
 QTEST_MAIN(TestTopicCopies)
