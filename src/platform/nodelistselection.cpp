@@ -88,7 +88,9 @@ void NodeList::selectNodes(const QList<Node> &nodes)
             ++i;
         selection.append(QItemSelectionRange(m_model->index(top, 0), m_model->index(rows[i], lastColumn)));
     }
-    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // The ranges span whole rows already: with Rows the model widens each
+    // again and merges it into all before it, quadratic in the ranges.
+    selectionModel()->select(selection, QItemSelectionModel::Select);
 }
 
 QList<int> NodeList::selectedRows() const
