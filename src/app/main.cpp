@@ -1,4 +1,6 @@
 #include "main/main.h"
+#include "main/datalocation.h"
+#include "main/planlock.h"
 #include "platform/application.h"
 #include "platform/closesignals.h"
 #include "platform/fonts.h"
@@ -20,7 +22,17 @@ int main(int argc, char *argv[])
     installFontSubstitutions();
     installQtTranslations();
 
+    // One copy per plan: a second start hands over to the first and ends
+    // here, having written nothing.
+    PlanLock lock(programDataLocation().writePath);
+    const PlanLock::Access access = lock.claim();
+    if (access == PlanLock::Access::Quit)
+        return 0;
+
     auto *MainForm = new TMainForm;
+    if (access == PlanLock::Access::ReadOnly)
+        MainForm->setReadOnly();
+    QObject::connect(&lock, &PlanLock::raiseRequested, MainForm, &TMainForm::bringToFront);
     auto *PrintForm = new TPrintForm(MainForm);
     MainForm->setPrintForm(PrintForm);
     WindowPlace::remember(MainForm);
@@ -30,7 +42,8 @@ int main(int argc, char *argv[])
                      [MainForm](QSessionManager &) { MainForm->closeForShutdown(); });
     MainForm->show();
     const int result = QApplication::exec();
-    // Saves data.xml while every control still holds its value.
+    // Saves data.xml while every control still holds its value; the lock
+    // goes after it.
     delete MainForm;
     return result;
 }

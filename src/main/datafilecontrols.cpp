@@ -26,7 +26,8 @@ bool TMainForm::mayWriteDataFile() const
     // A file we could not read (or never came to read, start-up having
     // failed before) may still hold a year of plans: never replace it with
     // what this run had (which did not include it).
-    return !m_readFailed && m_dataLoaded;
+    // Nor a plan shown read-only: another copy is its writer.
+    return !m_readFailed && m_dataLoaded && !m_readOnly;
 }
 
 void TMainForm::SaveDataFile()

@@ -64,6 +64,14 @@ public:
     // box or dialog in front of it; for signals and the end of the session.
     void closeForShutdown();
 
+    // --- a plan open in another copy (see planlock.h)
+    // Before the window is shown: everything is shown, printed and found,
+    // nothing can be changed and nothing is ever written; the title says so.
+    void setReadOnly();
+    bool isReadOnly() const { return m_readOnly; }
+    // A second start on this plan asked for the window.
+    void bringToFront();
+
     // PrintSource
     QString teacherText() const override;
     QString subtitleText() const override;
@@ -305,6 +313,7 @@ private:
     bool m_shuttingDown = false;   // by a signal or the end of the session
     bool m_savedAtClose = false;
     bool m_readFailed = false;
+    bool m_readOnly = false;
     tema *m_gridTopic = nullptr; // the topic the property grid shows
     PlanWatch *m_planWatch = nullptr;
     PlanHistory *m_history = nullptr;

@@ -9,7 +9,7 @@
 
 QMenu *TMainForm::TemeTreeGetPopupMenu(Node node)
 {
-    if (!node)
+    if (!node || m_readOnly)
         return nullptr;
     if (RazrediFilter->count() == 1)
         return nullptr;

@@ -137,6 +137,8 @@ void TMainForm::spellingChanged()
 
 QMenu *TMainForm::TemaTreeSpellingMenu(const QPoint &globalPos)
 {
+    if (m_readOnly)
+        return nullptr; // its entries correct the word
     Node node;
     int column = -1;
     const int at = TemaTree->textPositionAt(TemaTree->viewport()->mapFromGlobal(globalPos), &node, &column);
@@ -203,6 +205,8 @@ bool TMainForm::ShowTopicField(tema *topic, TopicField field, const QString &wor
 
 int TMainForm::ReplaceWord(const QList<tema *> &topics, const QString &word, const QString &replacement)
 {
+    if (m_readOnly)
+        return 0;
     TemaTree->endEdit();
     const PlanView before = m_history->view();
     std::vector<ValuesStep<tema>::Change> changes;

@@ -79,6 +79,8 @@ void TMainForm::ImportTopicsClick()
 
 void TMainForm::ImportTopicsFromFile(const QString &path)
 {
+    if (m_readOnly)
+        return;
     if (m_importReader && m_importReader->isReading())
         return;
     if (!m_importReader)
@@ -112,6 +114,8 @@ void TMainForm::showImport(const QString &path, PlanFileRead &read)
 void TMainForm::ApplyTopicCopies(const CopyPlan &chosen, ValueSource source, VersionReason reason,
                                  const QString &stepName)
 {
+    if (m_readOnly)
+        return;
     // What her file could not hold as it is stays out; the rest is copied,
     // and she is told what was left out and why.
     QList<LeftOut> leftOut;

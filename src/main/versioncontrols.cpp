@@ -100,12 +100,17 @@ void TMainForm::ShowVersions()
     connect(window, &VersionsWindow::restoreRequested, this, &TMainForm::RestoreVersion);
     connect(window, &VersionsWindow::takeTopicsRequested, this, &TMainForm::ImportTopicsFromFile);
     connect(window, &QDialog::finished, window, &QObject::deleteLater);
+    // Shown read-only, the plan can be looked at in its versions, not changed.
+    window->RestoreButton->setVisible(!m_readOnly);
+    window->TakeTopicsButton->setVisible(!m_readOnly);
     WindowPlace::remember(window);
     window->open();
 }
 
 void TMainForm::RestoreVersion(const QString &path)
 {
+    if (m_readOnly)
+        return;
     PlanFileRead read = readPlanFile(path);
     if (!read.ok) {
         Boxes::error(this, read.error);

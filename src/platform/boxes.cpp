@@ -12,6 +12,7 @@ namespace {
 struct Hooks
 {
     std::optional<bool> nextAnswer;
+    QList<int> nextChoices;
     bool recording = false;
     QList<Boxes::Shown> shown;
 };
@@ -25,7 +26,8 @@ Hooks &hooks()
 bool intercept(Boxes::Shown::Kind kind, const QString &text)
 {
     Hooks &h = hooks();
-    if (!h.recording && !(kind == Boxes::Shown::Confirm && h.nextAnswer))
+    if (!h.recording && !(kind == Boxes::Shown::Confirm && h.nextAnswer) &&
+        !(kind == Boxes::Shown::Choice && !h.nextChoices.isEmpty()))
         return false;
     h.shown.append({kind, text});
     return true;
@@ -78,6 +80,30 @@ bool confirm(QWidget *parent, const QString &text)
     box.setEscapeButton(no);
     showPlainText(box);
     return box.clickedButton() == yes;
+}
+
+int choose(QWidget *parent, const QString &text, const QStringList &buttons, int defaultButton, int escape)
+{
+    if (intercept(Shown::Choice, text)) {
+        Hooks &h = hooks();
+        return h.nextChoices.isEmpty() ? escape : h.nextChoices.takeFirst();
+    }
+    QMessageBox box(QMessageBox::Warning, Application::title(), text, QMessageBox::NoButton, parent);
+    QList<QPushButton *> pushed;
+    for (const QString &caption : buttons)
+        pushed.append(box.addButton(caption, QMessageBox::ActionRole));
+    if (defaultButton >= 0 && defaultButton < pushed.size())
+        box.setDefaultButton(pushed[defaultButton]);
+    if (escape >= 0 && escape < pushed.size())
+        box.setEscapeButton(pushed[escape]);
+    showPlainText(box);
+    const int chosen = int(pushed.indexOf(static_cast<QPushButton *>(box.clickedButton())));
+    return chosen < 0 ? escape : chosen;
+}
+
+void setNextChoice(int index)
+{
+    hooks().nextChoices.append(index);
 }
 
 void setNextAnswer(bool yes)

@@ -51,6 +51,8 @@ TMainForm *MainFixture::start()
     Printers::setFakePrinters(m_printers, m_defaultPrinter);
     m_form = std::make_unique<TMainForm>();
     m_form->setDataFolder(m_dir.path());
+    if (m_readOnly)
+        m_form->setReadOnly();
     m_form->show();
     if (!QTest::qWaitForWindowExposed(m_form.get()))
         qWarning("main window not exposed");

@@ -35,11 +35,14 @@ public:
     TMainForm *restart();
 
     TMainForm *form() const { return m_form.get(); }
+    // The next start() opens the plan read-only, as when another copy holds it.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
 private:
     QTemporaryDir m_dir;
     QStringList m_printers;
     int m_defaultPrinter;
+    bool m_readOnly = false;
     std::unique_ptr<TMainForm> m_form;
 };
 
