@@ -84,6 +84,7 @@ FileReadResult readRegularFile(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("pogreška pri čitanju (%1).").arg(file.errorString()));
     result.ok = true;
+    result.stamp = stampOfDescriptor(file.handle(), result.bytes);
     return result;
 }
 
@@ -138,7 +139,7 @@ QString systemWriteReason(int errorNumber, const QString &errorText)
     }
 }
 
-bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *error)
+bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *error, DiskStamp *written)
 {
     // An existing file that may not be written is refused by QSaveFile too,
     // but only after it has made up a message of its own.
@@ -166,7 +167,11 @@ bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *e
         // On disk before it takes the old file's name: a power cut after the
         // rename must not leave an empty file behind.
         failure = errno;
-    } else if (errno = 0; file.commit()) {
+    } else if (DiskStamp stamp = stampOfDescriptor(file.handle(), bytes); errno = 0, file.commit()) {
+        // Taken from the new file before it takes the name, so nobody
+        // else's file can be taken for it; the rename keeps all of it.
+        if (written)
+            *written = stamp;
         return true;
     } else {
         failure = errno;

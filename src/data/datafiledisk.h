@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diskstamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,6 +14,7 @@ struct FileReadResult
     bool ok = false;
     QByteArray bytes;
     QString error;
+    DiskStamp stamp; // of the file read, when ok
 };
 // Only a regular file (also behind a link) is read; anything else that
 // exists there is a failure. Running out of memory is left to the caller,
@@ -25,7 +28,9 @@ QString systemReason(int errorNumber);
 
 // Replaces the file only once the new content is completely on disk;
 // otherwise the old file stays as it was and `error` names the file and why.
-bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *error);
+// `written` receives the stamp of the new file.
+bool writeDataFileBytes(const QString &path, const QByteArray &bytes, QString *error,
+                        DiskStamp *written = nullptr);
 // "The file ... cannot be saved: <reason>", naming the file.
 QString writeFailureMessage(const QString &path, const QString &reason);
 // Why a file could not be written, in the user's words: from the system's

@@ -19,8 +19,9 @@ struct DataFileCopy
     TemaList teme;
     DataFileSnapshot snapshot;
     QString path;
-    bool ok = false;
-    QString error;
+    DiskStamp known;
+    bool force = false;
+    CheckedWrite result;
 };
 
 AutoSave::AutoSave(TMainForm *form)
@@ -42,7 +43,7 @@ AutoSave::~AutoSave()
 
 bool AutoSave::isPending() const
 {
-    return m_quiet->isActive() || m_latest->isActive() || m_writer || m_saveWhenWritten;
+    return m_quiet->isActive() || m_latest->isActive() || m_writer || m_saveWhenWritten || m_paused;
 }
 
 void AutoSave::start()
@@ -71,7 +72,7 @@ void AutoSave::changed()
 
 void AutoSave::save()
 {
-    if (m_finished || !m_form->mayWriteDataFile())
+    if (m_finished || m_paused || !m_form->mayWriteDataFile())
         return;
     if (m_writer || m_reporting) {
         // Its time has come: saved as soon as the write under way has ended
@@ -87,9 +88,12 @@ void AutoSave::save()
     copy->snapshot.razredi = &copy->razredi;
     copy->snapshot.teme = &copy->teme;
     copy->path = m_form->dataFilePath();
-    copy->error.clear();
+    copy->known = m_known;
+    copy->force = std::exchange(m_force, false);
+    copy->result = {};
     m_writer = QThread::create([copy]() {
-        copy->ok = writeDataFileBytes(copy->path, serializeDataFile(copy->snapshot), &copy->error);
+        copy->result =
+            writePlanChecked(copy->path, serializeDataFile(copy->snapshot), copy->known, copy->force);
     });
     connect(m_writer, &QThread::finished, this, &AutoSave::writerDone);
     emit writeStarted();
@@ -104,18 +108,61 @@ void AutoSave::writerDone()
     delete m_writer;
     m_writer = nullptr;
     // Taken while no thread can touch the copy.
-    const bool ok = m_copy->ok;
-    m_lastError = ok ? QString() : m_copy->error;
+    CheckedWrite result = std::move(m_copy->result);
+    m_copy->result = {};
+    if (result.change == DiskChange::Changed && !result.ok) {
+        // Not a failure: someone else's plan is there. Nothing more is
+        // written until she has chosen.
+        m_paused = true;
+        m_saveWhenWritten = false;
+        m_quiet->stop();
+        m_latest->stop();
+        const QScopedValueRollback reporting(m_reporting, true);
+        emit outsideChange(result.found);
+        return;
+    }
+    const bool ok = result.ok;
+    m_lastError = ok ? QString() : result.error;
+    if (ok)
+        m_known = std::move(result.stamp);
     {
         // The window shows the result without a box, but whatever a listener
         // does, the next write waits until it has returned.
         const QScopedValueRollback reporting(m_reporting, true);
         emit writeEnded(ok);
+        if (ok && result.change == DiskChange::Deleted && !std::exchange(m_recreatedTold, true))
+            emit planRecreated();
     }
     if (m_saveWhenWritten) {
         m_saveWhenWritten = false;
         save();
     }
+}
+
+void AutoSave::keepMine()
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    m_force = true;
+    if (!m_writer && !m_reporting)
+        save();
+    else
+        m_saveWhenWritten = true;
+}
+
+void AutoSave::adopt(const DiskStamp &onDisk)
+{
+    m_known = onDisk;
+    m_paused = false;
+    m_saveWhenWritten = false;
+    m_quiet->stop();
+    m_latest->stop();
+}
+
+void AutoSave::resume()
+{
+    m_finished = false;
 }
 
 void AutoSave::finish()
@@ -128,4 +175,9 @@ void AutoSave::finish()
     m_writer->wait();
     delete m_writer;
     m_writer = nullptr;
+    // What it wrote is what the exit save checks the file against (an
+    // outside change it found, the exit save finds again).
+    if (m_copy->result.ok)
+        m_known = std::move(m_copy->result.stamp);
+    m_copy->result = {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/diskstamp.h"
+
 #include <QObject>
 #include <QString>
 
@@ -20,6 +22,12 @@ struct DataFileCopy;
 // tried again at the next change; the window shows why meanwhile, without
 // interrupting (lastError()). A file that could not be read at start is
 // never written.
+//
+// Before every write it checks that data.xml is still what this run last
+// read or wrote (see diskstamp.h). When someone else has changed it,
+// nothing is written and saving pauses (outsideChange()) until the window
+// has her answer: keepMine() writes hers over it, adopt() takes the plan on
+// disk as what is there.
 class AutoSave : public QObject
 {
     Q_OBJECT
@@ -39,6 +47,19 @@ public:
     // ends first, so it can never land after the exit save.
     void finish();
 
+    // What this run last read or wrote to data.xml.
+    const DiskStamp &known() const { return m_known; }
+    void setKnown(const DiskStamp &known) { m_known = known; }
+    // Paused, because data.xml was changed from outside.
+    bool isPaused() const { return m_paused; }
+    // Her plan is written over the other now; saving goes on.
+    void keepMine();
+    // The plan on disk is the one shown now: nothing waits to be saved,
+    // and saving goes on from it.
+    void adopt(const DiskStamp &onDisk);
+    // After finish(), when the window stays after all.
+    void resume();
+
     // A change waits to be saved, or a write is under way.
     bool isPending() const;
     // Why the last save failed; empty once one has succeeded.
@@ -49,6 +70,10 @@ signals:
     // No write starts while a listener of writeEnded runs.
     void writeStarted();
     void writeEnded(bool ok);
+    // Nothing was written: data.xml holds someone else's content, `found`.
+    void outsideChange(const QByteArray &found);
+    // data.xml had been deleted and was written again (once a run).
+    void planRecreated();
 
 private:
     void save();
@@ -64,4 +89,8 @@ private:
     bool m_saveWhenWritten = false;
     bool m_reporting = false;
     bool m_finished = false;
+    bool m_paused = false;
+    bool m_force = false;
+    bool m_recreatedTold = false;
+    DiskStamp m_known;
 };

@@ -82,6 +82,10 @@ void TMainForm::readFailed(const QString &message)
 void TMainForm::fillPlanFromFile(const QString &path)
 {
     FileReadResult file = readRegularFile(path);
+    // What saving checks data.xml against before each write; a file read
+    // from elsewhere (an installed copy's first start) says nothing of it.
+    if (path == dataFilePath())
+        m_autoSave->setKnown(file.stamp);
     if (!file.exists)
         return;
 
@@ -155,9 +159,18 @@ DataFileSnapshot TMainForm::dataFileSnapshot() const
 
 void TMainForm::WriteDataFile(const QString &path)
 {
-    QString error;
-    if (writeDataFileBytes(path, serializeDataFile(dataFileSnapshot()), &error))
+    const QByteArray bytes = serializeDataFile(dataFileSnapshot());
+    CheckedWrite written = writePlanChecked(path, bytes, m_autoSave->known(), false);
+    if (!written.ok && written.change == DiskChange::Changed) {
+        if (!exitOverOutsideChange(written.found, bytes))
+            return;
+        written = writePlanChecked(path, bytes, m_autoSave->known(), true);
+    }
+    if (written.ok) {
+        m_autoSave->setKnown(written.stamp);
         return;
+    }
+    const QString error = written.error;
     // At the end of the session nobody is there to answer a box, and one
     // left waiting would stall the logout; the previous file stays whole.
     if (!m_shuttingDown)

@@ -72,6 +72,13 @@ public:
     // A second start on this plan asked for the window.
     void bringToFront();
 
+    // --- data.xml changed from outside while the plan is open
+    // "Učitaj plan s diska": her changes of this run kept as an earlier
+    // version, then the plan on disk shown (one step, Ctrl+Z takes it back).
+    void LoadPlanFromDisk();
+    // "Zadrži moje promjene": hers written; the other stays a version.
+    void KeepMyChanges();
+
     // PrintSource
     QString teacherText() const override;
     QString subtitleText() const override;
@@ -287,6 +294,11 @@ private:
     // their designed size.
     void fitMessageBar();
     void showSaveResult(bool ok);
+    void outsideChangeFound(const QByteArray &found);
+    void planRecreated();
+    // At exit, data.xml holds `found`, not what this run wrote: true when
+    // `mine` is to be written over it (asked, unless she changed nothing).
+    bool exitOverOutsideChange(const QByteArray &found, const QByteArray &mine);
     void buildVersionControls();
     void startVersions();
     void fillPrinterList();

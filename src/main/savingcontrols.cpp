@@ -19,6 +19,8 @@ void TMainForm::buildSaving()
     for (QLineEdit *field : {PredmetNaziv, Ucitelj, Podnaslov})
         connect(field, &QLineEdit::textEdited, m_autoSave, &AutoSave::changed);
     connect(m_autoSave, &AutoSave::writeEnded, this, &TMainForm::showSaveResult);
+    connect(m_autoSave, &AutoSave::outsideChange, this, &TMainForm::outsideChangeFound);
+    connect(m_autoSave, &AutoSave::planRecreated, this, &TMainForm::planRecreated);
 }
 
 void TMainForm::showSaveResult(bool ok)
