@@ -1,12 +1,11 @@
 #include "main/main.h"
 #include "main/datalocation.h"
-#include "main/planlock.h"
+#include "main/plansession.h"
+#include "main/recentplans.h"
 #include "platform/application.h"
 #include "platform/closesignals.h"
 #include "platform/fonts.h"
 #include "platform/translations.h"
-#include "platform/windowplace.h"
-#include "print/print.h"
 
 #include <QIcon>
 #include <QSessionManager>
@@ -22,28 +21,22 @@ int main(int argc, char *argv[])
     installFontSubstitutions();
     installQtTranslations();
 
-    // One copy per plan: a second start hands over to the first and ends
-    // here, having written nothing.
-    PlanLock lock(programDataLocation().writePath);
-    const PlanLock::Access access = lock.claim();
-    if (access == PlanLock::Access::Quit)
+    // The plan named on the command line (a file manager's "Open with"),
+    // else the one open last. One copy per plan: a second start on a plan
+    // that is open hands over to its copy and ends here, having written
+    // nothing.
+    PlanSession session(programDataLocation());
+    const QStringList arguments = QApplication::arguments();
+    const QString plan =
+        arguments.size() > 1 ? arguments.at(1) : RecentPlans::startPlan(session.homeFolder());
+    if (!session.open(plan))
         return 0;
-
-    auto *MainForm = new TMainForm;
-    if (access == PlanLock::Access::ReadOnly)
-        MainForm->setReadOnly();
-    QObject::connect(&lock, &PlanLock::raiseRequested, MainForm, &TMainForm::bringToFront);
-    auto *PrintForm = new TPrintForm(MainForm);
-    MainForm->setPrintForm(PrintForm);
-    WindowPlace::remember(MainForm);
-    WindowPlace::remember(PrintForm);
     // The end of the desktop session closes the window like the exit button.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, MainForm,
-                     [MainForm](QSessionManager &) { MainForm->closeForShutdown(); });
-    MainForm->show();
-    const int result = QApplication::exec();
-    // Saves data.xml while every control still holds its value; the lock
-    // goes after it.
-    delete MainForm;
-    return result;
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &session, [&session](QSessionManager &) {
+        if (session.form())
+            session.form()->closeForShutdown();
+    });
+    // The session's end saves the plan while every control still holds its
+    // value; the lock goes after it.
+    return QApplication::exec();
 }

@@ -20,6 +20,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QToolButton;
+class PlanSession;
 class QTabWidget;
 class FindBox;
 class HoursOverview;
@@ -56,6 +58,7 @@ public:
     // Where data.xml is read and written (see datalocation.h); tests point it
     // at a folder of their own.
     void setDataFolder(const QString &folder);
+    void setDataLocation(const DataLocation &location);
     QString dataFilePath() const;
     // True when an existing data file could not be read at start; it is then
     // never written.
@@ -71,6 +74,18 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     // A second start on this plan asked for the window.
     void bringToFront();
+
+    // --- several plans (see plansession.h)
+    // The session that opened this window's plan: the plans' button and
+    // menu appear, and the title names the plan.
+    void setPlanSession(PlanSession *session);
+    // In the title after the program's name; none: the title as always.
+    void setPlanName(const QString &name);
+    // The menu of her plans (the plans' button, Ctrl+O).
+    void ShowPlanMenu();
+    void NewPlanClick();
+    void RenamePlanClick();
+    void DeletePlanClick();
 
     // --- data.xml changed from outside while the plan is open
     // "Učitaj plan s diska": her changes of this run kept as an earlier
@@ -258,6 +273,10 @@ public:
     // Beside it: a version of the plan that could not be kept.
     MessageBar *VersionsBar = nullptr;
 
+    // Beside the tabs: the open plan, and the menu of her plans.
+    QToolButton *PlanoviButton = nullptr;
+    QMenu *PlanoviMenu = nullptr;
+
     QPushButton *ProvjeriPravopis = nullptr;
     QCheckBox *ProvjeraPravopisa = nullptr;
     QLabel *PravopisNapomena = nullptr;
@@ -300,6 +319,8 @@ private:
     // `mine` is to be written over it (asked, unless she changed nothing).
     bool exitOverOutsideChange(const QByteArray &found, const QByteArray &mine);
     void buildVersionControls();
+    void buildPlanControls();
+    void updateTitle();
     void startVersions();
     void fillPrinterList();
     // ReadDataFile's work: the file's bytes from disk, then the records and
@@ -333,6 +354,8 @@ private:
     VersionKeeper *m_versions = nullptr;
     QMenu *m_spellMenu = nullptr;
     PlanFileReader *m_importReader = nullptr; // made at the first "Uvoz tema"
+    PlanSession *m_session = nullptr;
+    QString m_planName;
 
     friend class PlanHistory;
 };

@@ -38,6 +38,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent)
     buildUndoControls();
     buildSaving();
     buildVersionControls();
+    buildPlanControls();
     FormCreate();
 }
 
@@ -186,6 +187,11 @@ void TMainForm::setDataFolder(const QString &folder)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("data.xml"));
     m_location = {path, path};
+}
+
+void TMainForm::setDataLocation(const DataLocation &location)
+{
+    m_location = location;
 }
 
 QString TMainForm::dataFilePath() const

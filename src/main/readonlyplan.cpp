@@ -15,7 +15,7 @@
 void TMainForm::setReadOnly()
 {
     m_readOnly = true;
-    setWindowTitle(QStringLiteral("Zorvan nastave (samo za čitanje)"));
+    updateTitle();
     for (QPushButton *button : {BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, BitBtn8, BitBtn9,
                                 CarryOverButton, ImportTopicsButton})
         if (button)

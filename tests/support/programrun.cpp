@@ -47,12 +47,12 @@ QString ProgramRun::dataPath() const
     return QDir(folder()).filePath(QStringLiteral("data.xml"));
 }
 
-bool ProgramRun::start()
+bool ProgramRun::start(const QStringList &arguments)
 {
     m_process.setProcessEnvironment(m_env);
     if (m_setup)
         m_process.setChildProcessModifier(m_setup);
-    m_process.start(QDir(folder()).filePath(QStringLiteral("zorvan")), {});
+    m_process.start(QDir(folder()).filePath(QStringLiteral("zorvan")), arguments);
     return m_process.waitForStarted();
 }
 

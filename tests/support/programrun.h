@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -20,7 +21,8 @@ public:
     void setChildSetup(std::function<void()> setup) { m_setup = std::move(setup); }
     void setEnvironment(const QString &name, const QString &value) { m_env.insert(name, value); }
 
-    bool start();
+    // `arguments` as on the command line after the program's name.
+    bool start(const QStringList &arguments = {});
     // Waits until the program catches SIGTERM, so a signal sent from then on
     // is handled rather than ending the process unsaved.
     bool waitForSignalHandler(int msecs = 20000);

@@ -1,0 +1,310 @@
+// Several plans in one folder, through the real window: a new plan from the
+// menu, switching back and forth with edits in both (each file holds its
+// own), renaming, deleting (kept as an earlier version), and the next start
+// opening the plan that was open last.
+
+#include "data/datafile.h"
+#include "data/planversions.h"
+#include "data/win1250.h"
+#include "main/main.h"
+#include "main/plannamedialog.h"
+#include "main/plansession.h"
+#include "main/recentplans.h"
+#include "platform/boxes.h"
+#include "platform/fonts.h"
+#include "platform/nodelist.h"
+#include "platform/printerobject.h"
+#include "support/planfile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Class names and topic titles of the file, and its subject.
+QStringList contentOf(const QString &path)
+{
+    const DataFileContent content = parseDataFile(readFile(path));
+    QStringList out{QString::fromLatin1("predmet=") + Win1250::toUnicode(content.predmet)};
+    for (const auto &r : content.razredi)
+        out.append(QStringLiteral("razred=") + Win1250::toUnicode(r->Naziv));
+    for (const auto &t : content.teme)
+        out.append(QStringLiteral("tema=") + Win1250::toUnicode(t->Naziv));
+    return out;
+}
+
+// Types as the keyboard does, letters beyond ASCII included.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Opens the plans' menu with the button and picks the entry by its text.
+void pickFromMenu(TMainForm *form, const QString &text)
+{
+    QTest::mouseClick(form->PlanoviButton, Qt::LeftButton);
+    QTRY_VERIFY(form->PlanoviMenu->isVisible());
+    QAction *chosen = nullptr;
+    for (QAction *action : form->PlanoviMenu->actions())
+        if (action->text() == text)
+            chosen = action;
+    QVERIFY2(chosen, qPrintable(text));
+    QTest::mouseClick(form->PlanoviMenu, Qt::LeftButton, {},
+                      form->PlanoviMenu->actionGeometry(chosen).center());
+}
+
+// Answers the name dialogs shown while it lives as she would, typing a
+// name the folder has first; the answer stands (the dialog is not closed
+// afterwards as DialogWatcher closes it).
+class NameAnswer : public QObject
+{
+public:
+    NameAnswer(const QString &name, bool copyClasses = false) : m_name(name), m_copyClasses(copyClasses)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~NameAnswer() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<PlanNameDialog *>(watched);
+        if (dialog && event->type() == QEvent::Show) {
+            QPointer<PlanNameDialog> guard(dialog);
+            QMetaObject::invokeMethod(
+                this,
+                [this, guard]() {
+                    if (!guard)
+                        return;
+                    ++count;
+                    answer(guard);
+                    if (guard && guard->isVisible())
+                        guard->reject(); // the answer failed: never hang
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void answer(PlanNameDialog *dialog) const
+    {
+        const QString name = m_name;
+        const bool copyClasses = m_copyClasses;
+        QPushButton *ok = dialog->Gumbi->button(QDialogButtonBox::Ok);
+        // A name the folder already has is refused where it is typed.
+        dialog->ImePlana->clear();
+        QTest::keyClicks(dialog->ImePlana, QStringLiteral("DATA"));
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(!dialog->ImePlanaNapomena->text().isEmpty());
+        dialog->ImePlana->clear();
+        typeText(dialog->ImePlana, name);
+        QVERIFY(ok->isEnabled());
+        if (copyClasses)
+            QTest::mouseClick(dialog->RazrediPlana, Qt::LeftButton);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+
+    QString m_name;
+    bool m_copyClasses;
+};
+
+} // namespace
+
+class TestPlans : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void newPlanAndSwitchingKeepEachFileItsOwn();
+    void renameAndDelete();
+    void firstPlanIsNeitherRenamedNorDeleted();
+
+private:
+    QString plan(const QString &name) const { return QDir(m_home->path()).filePath(name); }
+    TMainForm *open(const QString &path);
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<PlanSession> m_session;
+};
+
+void TestPlans::initTestCase()
+{
+    installFontSubstitutions();
+    Boxes::setRecording(true);
+}
+
+void TestPlans::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    Printers::setFakePrinters({QStringLiteral("Ured"), QStringLiteral("Zbornica")}, 1);
+    Boxes::takeShown();
+    const QString first = plan(QStringLiteral("data.xml"));
+    m_session = std::make_unique<PlanSession>(DataLocation{first, first});
+}
+
+void TestPlans::cleanup()
+{
+    m_session.reset();
+    m_home.reset();
+}
+
+TMainForm *TestPlans::open(const QString &path)
+{
+    if (!m_session->open(path))
+        return nullptr;
+    if (!QTest::qWaitForWindowExposed(m_session->form()))
+        qWarning("main window not exposed");
+    return m_session->form();
+}
+
+void TestPlans::newPlanAndSwitchingKeepEachFileItsOwn()
+{
+    writeFile(plan(QStringLiteral("data.xml")), planFile({"5.a"}, {{"5.a", "Biljke"}}, "Priroda"));
+    TMainForm *form = open(RecentPlans::startPlan(m_home->path()));
+    QVERIFY(form);
+    QCOMPARE(m_session->planPath(), plan(QStringLiteral("data.xml")));
+    // data.xml alone: the window as it always was, the plan's button aside.
+    QCOMPARE(form->windowTitle(), QStringLiteral("Zorvan nastave"));
+    form->Ucitelj->setText(QStringLiteral("Ana Horvat"));
+
+    {
+        NameAnswer answer(QStringLiteral("Matematika"), true);
+        pickFromMenu(form, QStringLiteral("&Novi plan…"));
+        QTRY_COMPARE(m_session->planPath(), plan(QStringLiteral("Matematika.xml")));
+    }
+    form = m_session->form();
+    QTRY_VERIFY(form->isVisible());
+    QCOMPARE(form->windowTitle(), QStringLiteral("Zorvan nastave – Matematika"));
+    // The classes came along, the topics did not; so did the teacher.
+    QCOMPARE(contentOf(plan(QStringLiteral("Matematika.xml"))),
+             QStringList({"predmet=Matematika", "razred=5.a"}));
+    QCOMPARE(form->Ucitelj->text(), QStringLiteral("Ana Horvat"));
+    QCOMPARE(form->PredmetNaziv->text(), QStringLiteral("Matematika"));
+
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QCOMPARE(form->Razredi->count(), size_t(2));
+
+    // Ctrl+O, Enter: back to the plan used before.
+    QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
+    QTRY_VERIFY(form->PlanoviMenu->isVisible());
+    QTest::keyClick(form->PlanoviMenu, Qt::Key_Return);
+    QTRY_COMPARE(m_session->planPath(), plan(QStringLiteral("data.xml")));
+    form = m_session->form();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Zorvan nastave – Prvi plan"));
+    QCOMPARE(form->Teme->count(), size_t(1));
+    QCOMPARE(form->Razredi->count(), size_t(1));
+    form->PredmetNaziv->setFocus();
+    form->PredmetNaziv->end(false);
+    typeText(form->PredmetNaziv, QStringLiteral(" i društvo"));
+
+    pickFromMenu(form, QStringLiteral("Matematika"));
+    QTRY_COMPARE(m_session->planPath(), plan(QStringLiteral("Matematika.xml")));
+    QCOMPARE(m_session->form()->Razredi->count(), size_t(2));
+    QCOMPARE(m_session->form()->PredmetNaziv->text(), QStringLiteral("Matematika"));
+    QCOMPARE(contentOf(plan(QStringLiteral("data.xml"))),
+             QStringList({"predmet=Priroda i društvo", "razred=5.a", "tema=Biljke"}));
+    QCOMPARE(contentOf(plan(QStringLiteral("Matematika.xml"))),
+             QStringList({"predmet=Matematika", "razred=5.a", "razred=Razred2"}));
+    // Each plan's lock only while it is open.
+    QVERIFY(!QFile::exists(plan(QStringLiteral(".data.xml.lock"))));
+    QVERIFY(QFile::exists(plan(QStringLiteral(".Matematika.xml.lock"))));
+
+    // The next start opens the plan that was open last.
+    m_session.reset();
+    QVERIFY(!QFile::exists(plan(QStringLiteral(".Matematika.xml.lock"))));
+    QCOMPARE(RecentPlans::startPlan(m_home->path()), plan(QStringLiteral("Matematika.xml")));
+    const QString first = plan(QStringLiteral("data.xml"));
+    m_session = std::make_unique<PlanSession>(DataLocation{first, first});
+    form = open(RecentPlans::startPlan(m_home->path()));
+    QCOMPARE(form->Razredi->count(), size_t(2));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Zorvan nastave – Matematika"));
+}
+
+void TestPlans::renameAndDelete()
+{
+    writeFile(plan(QStringLiteral("data.xml")), planFile({"1.a"}, {}, "Hrvatski"));
+    const QByteArray priroda = planFile({"4.b"}, {{"4.b", "Voda"}}, "Priroda");
+    writeFile(plan(QStringLiteral("Priroda.xml")), priroda);
+    TMainForm *form = open(plan(QStringLiteral("Priroda.xml")));
+    QVERIFY(form);
+
+    {
+        NameAnswer answer(QStringLiteral("Priroda i društvo"));
+        pickFromMenu(form, QStringLiteral("&Preimenuj plan…"));
+        QTRY_COMPARE(m_session->planPath(), plan(QStringLiteral("Priroda i društvo.xml")));
+    }
+    form = m_session->form();
+    QVERIFY(!QFile::exists(plan(QStringLiteral("Priroda.xml"))));
+    QCOMPARE(contentOf(plan(QStringLiteral("Priroda i društvo.xml"))),
+             QStringList({"predmet=Priroda", "razred=4.b", "tema=Voda"}));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Zorvan nastave – Priroda i društvo"));
+    QVERIFY(!RecentPlans::list(m_home->path()).contains(plan(QStringLiteral("Priroda.xml"))));
+
+    const QByteArray before = readFile(plan(QStringLiteral("Priroda i društvo.xml")));
+    Boxes::setNextAnswer(true);
+    pickFromMenu(form, QStringLiteral("&Obriši plan…"));
+    QTRY_COMPARE(m_session->planPath(), plan(QStringLiteral("data.xml")));
+    QVERIFY(!QFile::exists(plan(QStringLiteral("Priroda i društvo.xml"))));
+    // Never simply gone: the whole plan is among its earlier versions.
+    const QList<PlanVersion> versions =
+        PlanVersions(plan(QStringLiteral("Priroda i društvo.xml"))).versions();
+    const auto deleted = std::find_if(versions.begin(), versions.end(), [](const PlanVersion &v) {
+        return v.reason == VersionReason::DeletedPlan;
+    });
+    QVERIFY(deleted != versions.end());
+    QCOMPARE(readFile(deleted->path), before);
+    QCOMPARE(m_session->switchList(), QStringList({plan(QStringLiteral("data.xml"))}));
+}
+
+void TestPlans::firstPlanIsNeitherRenamedNorDeleted()
+{
+    writeFile(plan(QStringLiteral("data.xml")), planFile({"1.a"}, {}, "Hrvatski"));
+    writeFile(plan(QStringLiteral("Glazbena.xml")), planFile({"2.a"}, {}, "Glazbena"));
+    TMainForm *form = open(plan(QStringLiteral("data.xml")));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Zorvan nastave – Prvi plan"));
+    for (const QString &entry : {QStringLiteral("&Preimenuj plan…"), QStringLiteral("&Obriši plan…")}) {
+        Boxes::takeShown();
+        pickFromMenu(form, entry);
+        // Said, not done: the box is shown as the entry is chosen.
+        const QList<Boxes::Shown> shown = Boxes::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().text.contains(QStringLiteral("data.xml")));
+        QCOMPARE(m_session->form(), form);
+    }
+    QVERIFY(QFile::exists(plan(QStringLiteral("data.xml"))));
+}
+
+QTEST_MAIN(TestPlans)
+#include "tst_plans.moc"
