@@ -9,9 +9,11 @@
 #include "plansession.h"
 #include "platform/boxes.h"
 #include "platform/controls.h"
+#include "platform/help.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -44,8 +46,21 @@ void TMainForm::buildPlanControls()
                                              "(Ctrl+O)"));
     PlanoviButton->setFocusPolicy(Qt::TabFocus);
     PlanoviButton->setFixedHeight(PageControl1->tabBar()->sizeHint().height());
-    PageControl1->setCornerWidget(PlanoviButton, Qt::TopRightCorner);
+    // The corner is shared with what is already there (the guide's button).
+    QWidget *before = PageControl1->cornerWidget(Qt::TopRightCorner);
+    auto *corner = new QWidget(PageControl1);
+    corner->setObjectName(QStringLiteral("PlanoviKut"));
+    auto *row = new QHBoxLayout(corner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(PlanoviButton);
+    PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
+    if (before) {
+        row->addWidget(before);
+        before->show();
+    }
     PlanoviButton->hide(); // until a session gives it plans
+    Help::setTopic(PlanoviButton, QStringLiteral("planovi"));
 
     PlanoviMenu = new QMenu(this);
     Controls::name(PlanoviMenu, "PlanoviMenu", QStringLiteral("Planovi"));

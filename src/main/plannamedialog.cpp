@@ -1,6 +1,7 @@
 #include "plannamedialog.h"
 
 #include "platform/controls.h"
+#include "platform/help.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -16,6 +17,7 @@ PlanNameDialog::PlanNameDialog(Purpose purpose, const QString &name,
     const bool isNew = purpose == Purpose::New;
     setObjectName(QStringLiteral("PlanNameDialog"));
     setWindowTitle(isNew ? QStringLiteral("Novi plan") : QStringLiteral("Preimenuj plan"));
+    Help::install(this, QStringLiteral("planovi"));
     auto *layout = new QVBoxLayout(this);
 
     auto *label = new QLabel(QStringLiteral("&Ime plana (npr. predmet):"), this);

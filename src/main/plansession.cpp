@@ -243,7 +243,12 @@ void PlanSession::show(const QString &path, std::unique_ptr<PlanLock> lock, bool
     m_lock = std::move(lock);
     RecentPlans::opened(homeFolder(), path);
     m_form = new TMainForm;
-    m_form->setDataLocation(path == m_first.writePath ? m_first : DataLocation{path, path});
+    // An installed copy's first start reads the data.xml beside the program
+    // until its own has been written; after that, its own.
+    DataLocation location{path, path};
+    if (path == m_first.writePath && !QFileInfo::exists(path))
+        location.readPath = m_first.readPath;
+    m_form->setDataLocation(location);
     if (readOnly)
         m_form->setReadOnly();
     m_form->setPlanSession(this);

@@ -86,7 +86,8 @@ void pickFromMenu(TMainForm *form, const QString &text)
 class NameAnswer : public QObject
 {
 public:
-    NameAnswer(const QString &name, bool copyClasses = false) : m_name(name), m_copyClasses(copyClasses)
+    NameAnswer(const QString &name, bool copyClasses = false, bool cancel = false)
+        : m_name(name), m_copyClasses(copyClasses), m_cancel(cancel)
     {
         qApp->installEventFilter(this);
     }
@@ -128,13 +129,14 @@ private:
         dialog->ImePlana->clear();
         typeText(dialog->ImePlana, name);
         QVERIFY(ok->isEnabled());
-        if (copyClasses)
-            QTest::mouseClick(dialog->RazrediPlana, Qt::LeftButton);
-        QTest::mouseClick(ok, Qt::LeftButton);
+        if (dialog->RazrediPlana)
+            QTest::mouseClick(copyClasses ? dialog->RazrediPlana : dialog->PrazanPlan, Qt::LeftButton);
+        QTest::mouseClick(m_cancel ? dialog->Gumbi->button(QDialogButtonBox::Cancel) : ok, Qt::LeftButton);
     }
 
     QString m_name;
     bool m_copyClasses;
+    bool m_cancel;
 };
 
 } // namespace
@@ -304,6 +306,14 @@ void TestPlans::firstPlanIsNeitherRenamedNorDeleted()
         QCOMPARE(m_session->form(), form);
     }
     QVERIFY(QFile::exists(plan(QStringLiteral("data.xml"))));
+
+    // "Odustani" makes nothing.
+    NameAnswer cancelled(QStringLiteral("Likovna"), false, true);
+    pickFromMenu(form, QStringLiteral("&Novi plan…"));
+    QTRY_COMPARE(cancelled.count, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_session->form(), form);
+    QVERIFY(!QFile::exists(plan(QStringLiteral("Likovna.xml"))));
 }
 
 QTEST_MAIN(TestPlans)
