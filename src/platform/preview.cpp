@@ -59,8 +59,7 @@ void keepFreedMemoryForReuse()
 
 QString refusedMessage(const QString &printer, const QString &reason)
 {
-    return QStringLiteral(
-               "Pisač „%1“ nije prihvatio ispis, pa ništa nije ispisano.\n\nSustav za ispis javlja: %2")
+    return QStringLiteral("Pisač „%1“ nije prihvatio ispis, pa ništa nije ispisano.\n\n%2")
         .arg(printer, reason);
 }
 

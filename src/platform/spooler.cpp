@@ -1,5 +1,7 @@
 #include "spooler.h"
 
+#include "spoolerrefusal.h"
+
 #include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
@@ -32,6 +34,19 @@ QByteArray queueName(const QString &printer)
     return printer.section(QLatin1Char('/'), 0, 0).toUtf8();
 }
 
+// The printer's state reasons as the spooler lists them now ("media-empty
+// paused"), or nothing when it does not know the printer.
+QString printerReasons(const QByteArray &printer)
+{
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.constData(), nullptr);
+    if (!dest)
+        return QString();
+    const QString reasons =
+        QString::fromUtf8(cupsGetOption("printer-state-reasons", dest->num_options, dest->options));
+    cupsFreeDests(1, dest);
+    return reasons;
+}
+
 } // namespace
 
 SpoolerJob::~SpoolerJob()
@@ -41,9 +56,11 @@ SpoolerJob::~SpoolerJob()
 
 bool SpoolerJob::failed()
 {
-    m_error = QString::fromUtf8(cupsLastErrorString()).trimmed();
-    if (m_error.isEmpty())
-        m_error = QString::fromUtf8(ippErrorString(cupsLastError()));
+    const ipp_status_t status = cupsLastError();
+    QString words = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    if (words.isEmpty())
+        words = QString::fromUtf8(ippErrorString(status));
+    m_error = spoolerRefusal(status, words, printerReasons(m_printer));
     cancel();
     return false;
 }

@@ -33,7 +33,8 @@ public:
 
     int id() const { return m_id; }
     QString printer() const { return m_name; }
-    // The spooler's own words for the last refusal.
+    // What the last refusal means, in Croatian where it is a common one,
+    // otherwise in the spooler's own words.
     QString errorString() const { return m_error; }
 
     // What the printer's settings ask of a job, named as the spooler expects

@@ -359,16 +359,20 @@ void TestCupsPrint::refusedJobs_data()
 {
     QTest::addColumn<QString>("queue");
     QTest::addColumn<bool>("deleteWhilePrinting");
-    QTest::newRow("rejecting queue") << "Reject" << false;
-    QTest::newRow("queue deleted while the pages are drawn") << "Gone" << true;
+    QTest::addColumn<QString>("meaning");
+    QTest::newRow("rejecting queue") << "Reject" << false << "Pisač trenutačno ne prima poslove";
+    QTest::newRow("queue deleted while the pages are drawn")
+        << "Gone" << true << "Sustav za ispis ne poznaje taj pisač";
 }
 
-// The spooler's refusal reaches the user, naming the printer and the
-// spooler's reason; nothing is printed and the window can print again.
+// The spooler's refusal reaches the user, naming the printer and what the
+// refusal means, in Croatian; nothing is printed and the window can print
+// again.
 void TestCupsPrint::refusedJobs()
 {
     QFETCH(QString, queue);
     QFETCH(bool, deleteWhilePrinting);
+    QFETCH(QString, meaning);
     queue.prepend(m_queue);
     QVERIFY(useQueue(queue));
     Topics topics;
@@ -393,15 +397,16 @@ void TestCupsPrint::refusedJobs()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first().kind, Boxes::Shown::Error);
     const QString text = shown.first().text;
-    QVERIFY2(text.contains(QStringLiteral("Pisač „%1“ nije prihvatio ispis").arg(queue)), qPrintable(text));
-    QVERIFY2(!text.section(QStringLiteral("Sustav za ispis javlja:"), 1).trimmed().isEmpty(),
+    QVERIFY2(text.startsWith(QStringLiteral("Pisač „%1“ nije prihvatio ispis, pa ništa nije ispisano.\n\n%2")
+                                 .arg(queue, meaning)),
              qPrintable(text));
+    // No English left in it.
+    QVERIFY2(!text.contains(QStringLiteral("Sustav za ispis javlja")), qPrintable(text));
     QCOMPARE(pp1->state(), PrintPreview::State::Ready);
     QVERIFY(!pp1->directPrint());
     if (deleteWhilePrinting) {
         QVERIFY(deleted);
     } else {
-        QVERIFY2(text.contains(QStringLiteral("not accepting"), Qt::CaseInsensitive), qPrintable(text));
         QCOMPARE(jobIds(queue), before); // the spooler made no job
         form.BitBtn2Click();             // and the next press is answered the same way
         QCOMPARE(Boxes::takeShown().size(), 1);
