@@ -3,6 +3,7 @@
 #include "copychoice.h"
 #include "data/incoming.h"
 #include "data/win1250.h"
+#include "platform/filefolders.h"
 #include "platform/help.h"
 
 #include <QCheckBox>
@@ -41,10 +42,8 @@ QString ImportDialog::chooseFile(QWidget *parent)
 {
     if (const FileChooser &chooser = fileChooser())
         return chooser(parent);
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!QDir(folder).exists())
-        folder = QDir::homePath();
-    QFileDialog dialog(parent, QStringLiteral("Uvoz tema: odaberite datoteku s planovima"), folder,
+    QFileDialog dialog(parent, QStringLiteral("Uvoz tema: odaberite datoteku s planovima"),
+                       FileFolders::folder(QStringLiteral("import")),
                        QStringLiteral("Datoteke s planovima (*.xml);;Sve datoteke (*)"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -54,7 +53,9 @@ QString ImportDialog::chooseFile(QWidget *parent)
     Help::install(&dialog, QStringLiteral("uvoz"));
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    const QString file = dialog.selectedFiles().value(0);
+    FileFolders::remember(QStringLiteral("import"), file);
+    return file;
 }
 
 void ImportDialog::setFileChooser(FileChooser chooser)

@@ -4,8 +4,9 @@
 
 class QUrl;
 
-// Opens a web address in the user's browser. Tests replace the opener so no
-// browser ever starts.
+// Opens an address through the desktop: a web page in the user's browser, a
+// file in the program she has for it, a folder in her file manager. Tests
+// replace the opener so nothing ever starts.
 namespace UrlOpener {
 
 void open(const QUrl &url);

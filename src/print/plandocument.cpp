@@ -182,7 +182,8 @@ OdfPage planDocumentPage()
     return page;
 }
 
-std::unique_ptr<QTextDocument> planDocument(const QList<const tema *> &topics, const PlanPageTexts &texts)
+std::unique_ptr<QTextDocument> planDocument(const QList<const tema *> &topics, const PlanPageTexts &texts,
+                                            const PlanDocumentStep &step)
 {
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
@@ -223,6 +224,8 @@ std::unique_ptr<QTextDocument> planDocument(const QList<const tema *> &topics, c
         cursor.movePosition(QTextCursor::NextBlock);
         cursor.setBlockFormat(f.creditBlock);
         cursor.insertText(texts.credit, f.credit);
+        if (step && !step(i + 1))
+            return nullptr;
     }
     edit.endEditBlock();
     return document;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QTextDocument;
@@ -17,8 +18,13 @@ struct tema;
 // page, in its fonts and sizes. What the user typed is written as text,
 // never read as markup.
 
-// The pages as a text document, each topic's page starting a new sheet.
-std::unique_ptr<QTextDocument> planDocument(const QList<const tema *> &topics, const PlanPageTexts &texts);
+// Told after each topic how many are done; answers false to stop.
+using PlanDocumentStep = std::function<bool(qsizetype done)>;
+
+// The pages as a text document, each topic's page starting a new sheet;
+// nothing when `step` stopped it.
+std::unique_ptr<QTextDocument> planDocument(const QList<const tema *> &topics, const PlanPageTexts &texts,
+                                            const PlanDocumentStep &step = {});
 
 // The document's sheet: A4 portrait, margins where the printed page's
 // header and footer are.

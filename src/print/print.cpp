@@ -2,31 +2,37 @@
 
 #include "data/records.h"
 #include "data/wholefile.h"
+#include "documentrun.h"
 #include "plandocument.h"
 #include "planpage.h"
 #include "planrun.h"
 #include "plantextshaper.h"
 #include "platform/boxes.h"
 #include "platform/controls.h"
+#include "platform/filefolders.h"
 #include "platform/help.h"
+#include "platform/messagebar.h"
 #include "platform/preview.h"
 #include "platform/previewbar.h"
 #include "platform/printsetup.h"
+#include "platform/progressstrip.h"
 #include "platform/thumbnail.h"
+#include "platform/urlopener.h"
 #include "spellingnote.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -50,15 +56,14 @@ TPrintForm::PdfFileChooser &documentFileChooser()
     return chooser;
 }
 
-// The save dialog of the "Spremi" buttons: the documents folder, the pages'
-// own name. A name typed without the suffix gets it before the dialog
-// checks whether that file exists, so a file is never replaced without the
-// question.
-QString chooseFile(QWidget *parent, const TPrintForm::PdfFileChooser &chooser, const QString &caption,
-                   const QString &filter, const QString &name, const QString &suffix)
+// The save dialog of the "Spremi" buttons: the folder last used for that
+// kind of file (at first the documents folder), the pages' own name. A name
+// typed without the suffix gets it before the dialog checks whether that
+// file exists, so a file is never replaced without the question.
+QString chooseFile(QWidget *parent, const TPrintForm::PdfFileChooser &chooser, const QString &kind,
+                   const QString &caption, const QString &filter, const QString &name, const QString &suffix)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QDir(folder).filePath(name + QLatin1Char('.') + suffix);
+    const QString suggested = QDir(FileFolders::folder(kind)).filePath(name + QLatin1Char('.') + suffix);
     QString file;
     if (chooser) {
         file = chooser(parent, suggested);
@@ -69,8 +74,11 @@ QString chooseFile(QWidget *parent, const TPrintForm::PdfFileChooser &chooser, c
         if (dialog.exec() == QDialog::Accepted)
             file = dialog.selectedFiles().value(0);
     }
-    if (!file.isEmpty() && !file.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+    if (file.isEmpty())
+        return file;
+    if (!file.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
         file += QLatin1Char('.') + suffix;
+    FileFolders::remember(kind, file);
     return file;
 }
 
@@ -144,6 +152,17 @@ TPrintForm::TPrintForm(QWidget *parent) : QDialog(parent)
     PravopisNapomena = new SpellingNote(this);
     layout->addWidget(PravopisNapomena);
     connect(PravopisNapomena, &SpellingNote::checkRequested, this, &TPrintForm::spellingCheckRequested);
+
+    // While "Spremi dokument" works: how far it is, and "Odustani".
+    DocumentProgress = new ProgressStrip(this);
+    DocumentProgress->setObjectName(QStringLiteral("DocumentProgress"));
+    layout->addWidget(DocumentProgress);
+    connect(DocumentProgress, &ProgressStrip::cancelRequested, this, &TPrintForm::cancelDocument);
+
+    // After "Spremi PDF" and "Spremi dokument": where the file went.
+    SavedNotice = new MessageBar(this);
+    SavedNotice->setObjectName(QStringLiteral("SavedNotice"));
+    layout->addWidget(SavedNotice);
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -221,6 +240,7 @@ QWidget *TPrintForm::dialogParent()
 
 void TPrintForm::FormShow()
 {
+    SavedNotice->clear();
     if (m_document)
         PravopisNapomena->clear();
     else
@@ -231,7 +251,7 @@ void TPrintForm::FormShow()
 
 bool TPrintForm::isBusy() const
 {
-    return PP1->state() != PrintPreview::State::Ready;
+    return PP1->state() != PrintPreview::State::Ready || m_documentRun;
 }
 
 bool TPrintForm::hasPages() const
@@ -241,7 +261,7 @@ bool TPrintForm::hasPages() const
 
 void TPrintForm::BitBtn2Click()
 {
-    if (PP1->state() != PrintPreview::State::Ready || !hasPages())
+    if (isBusy() || !hasPages())
         return;
     if (m_source && m_source->setupBeforePrint()) {
         PP1->applyPageSettings();
@@ -255,9 +275,11 @@ void TPrintForm::BitBtn2Click()
 
 void TPrintForm::SavePdfClick()
 {
-    if (PP1->state() != PrintPreview::State::Ready || !hasPages())
+    if (isBusy() || !hasPages())
         return;
-    const QString file = chooseFile(this, pdfFileChooser(), QStringLiteral("Spremi PDF"),
+    // The hours overview's PDFs are kept apart from the plans'.
+    const QString kind = m_document ? QStringLiteral("hoursPdf") : QStringLiteral("pdf");
+    const QString file = chooseFile(this, pdfFileChooser(), kind, QStringLiteral("Spremi PDF"),
                                     QStringLiteral("PDF dokument (*.pdf)"),
                                     m_document ? m_document->pdfName() : kJobTitle, QStringLiteral("pdf"));
     if (file.isEmpty())
@@ -275,24 +297,93 @@ void TPrintForm::SavePdfClick()
     PP1->setDirectPrint(false);
     PP1->setPdfDevice(nullptr);
     // A run that failed has said so; its file goes.
-    if (drawn && !pdf.finish())
+    if (!drawn)
+        return;
+    if (pdf.finish())
+        showSaved(QStringLiteral("PDF je spremljen"), file);
+    else
         Boxes::error(dialogParent(), pdf.failureMessage());
 }
 
 void TPrintForm::SaveDocumentClick()
 {
-    // Like "Spremi PDF": nothing while a run is drawing its pages. The
-    // document holds plan pages only, never another document's.
-    if (PP1->state() != PrintPreview::State::Ready || m_document || PrintList.isEmpty())
+    // Like "Spremi PDF": nothing while a run is drawing its pages or a
+    // document is being saved. The document holds plan pages only, never
+    // another document's.
+    if (isBusy() || m_document || PrintList.isEmpty())
         return;
     const QString file =
-        chooseFile(this, documentFileChooser(), QStringLiteral("Spremi dokument"),
+        chooseFile(this, documentFileChooser(), QStringLiteral("document"), QStringLiteral("Spremi dokument"),
                    QStringLiteral("OpenDocument tekst (*.odt)"), kJobTitle, QStringLiteral("odt"));
-    if (file.isEmpty())
+    if (file.isEmpty() || PrintList.isEmpty())
         return;
-    const QString error = savePlanDocument(file, PrintList, pageTexts());
-    if (!error.isEmpty())
-        Boxes::error(dialogParent(), error);
+    // Copies taken now: the plan may change while the document is made.
+    std::vector<tema> copies;
+    copies.reserve(size_t(PrintList.size()));
+    for (const tema *topic : std::as_const(PrintList))
+        copies.push_back(*topic);
+    auto *run = new PlanDocumentRun(file, std::move(copies), pageTexts(), this);
+    if (!run->start()) {
+        Boxes::error(dialogParent(), run->error());
+        delete run;
+        return;
+    }
+    m_documentRun = run;
+    connect(run, &PlanDocumentRun::progressed, DocumentProgress, &ProgressStrip::setValue);
+    connect(run, &PlanDocumentRun::finished, this, [this, run](bool written) {
+        run->deleteLater();
+        if (run == m_documentRun)
+            documentFinished(written);
+    });
+    m_focusBeforeDocument = focusWidget();
+    for (QPushButton *button : {BitBtn2, SavePdfButton, SaveDocumentButton})
+        button->setEnabled(false);
+    DocumentProgress->begin(QStringLiteral("Spremam dokument „%1“…").arg(QFileInfo(file).fileName()),
+                            PlanDocumentRun::Steps);
+}
+
+void TPrintForm::cancelDocument()
+{
+    if (!m_documentRun)
+        return;
+    // The run stops on its thread soon; its file is never put in place.
+    m_documentRun->cancel();
+    documentFinished(false);
+}
+
+void TPrintForm::documentFinished(bool written)
+{
+    PlanDocumentRun *run = m_documentRun;
+    m_documentRun = nullptr;
+    DocumentProgress->end();
+    for (QPushButton *button : {BitBtn2, SavePdfButton, SaveDocumentButton})
+        button->setEnabled(true);
+    // Unless she has put the focus elsewhere meanwhile.
+    if (m_focusBeforeDocument && (!focusWidget() || focusWidget()->parentWidget() == Panel2))
+        m_focusBeforeDocument->setFocus();
+    if (written)
+        showSaved(QStringLiteral("Dokument je spremljen"), run->fileName());
+    else if (!run->isCancelled() && !run->error().isEmpty())
+        Boxes::error(dialogParent(), run->error());
+}
+
+void TPrintForm::showSaved(const QString &what, const QString &file)
+{
+    // Without a box: she goes on with the window as it is, and the bar
+    // stays until the next run.
+    SavedNotice->say(MessageBar::Kind::Information,
+                     QStringLiteral("%1: %2").arg(what, QDir::toNativeSeparators(file)));
+    SavedNotice->addButton("OpenSavedFile", QStringLiteral("&Otvori"),
+                           [file] { UrlOpener::open(QUrl::fromLocalFile(file)); });
+    SavedNotice->addButton("OpenSavedFolder", QStringLiteral("Otvori &mapu"),
+                           [file] { UrlOpener::open(QUrl::fromLocalFile(QFileInfo(file).absolutePath())); });
+    SavedNotice->addCloseButton();
+}
+
+void TPrintForm::reject()
+{
+    cancelDocument();
+    QDialog::reject();
 }
 
 PlanPageTexts TPrintForm::pageTexts() const

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -9,7 +10,10 @@
 
 struct PlanPageTexts;
 struct tema;
+class MessageBar;
+class PlanDocumentRun;
 class PrintPreview;
+class ProgressStrip;
 class QPainter;
 class PrinterSetupDialog;
 class QPushButton;
@@ -59,11 +63,14 @@ public:
 
     // The print run; the main window calls it too, for printing at once.
     void BitBtn2Click();
-    // True while a run is drawing its pages; print requests are then ignored.
+    // True while a run is drawing its pages or a document is being saved;
+    // print requests are then ignored.
     bool isBusy() const;
     // Writes the same pages as one PDF file chosen by the user.
     void SavePdfClick();
-    // Writes the same topics as an editable document chosen by the user.
+    // Writes the same topics as an editable document chosen by the user,
+    // beside the window: it returns at once, the strip shows how far the
+    // document is and lets her cancel it.
     void SaveDocumentClick();
 
     // The pages the next runs make: the document's in place of the plan
@@ -84,6 +91,10 @@ signals:
     // The spelling note's link was followed: the pages' topics are to be
     // checked (the window stays as it is; the main window closes it).
     void spellingCheckRequested();
+
+public slots:
+    // Back to the main window; a document still being saved is cancelled.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -106,6 +117,10 @@ private:
     // and shows its error, if any; false after an error.
     bool DrawRun(int pageCount, const std::function<void(QPainter &, int)> &paint);
     bool hasPages() const;
+    void cancelDocument();
+    void documentFinished(bool written);
+    // Says, in the bar above the buttons, where a saved file went.
+    void showSaved(const QString &what, const QString &file);
     // What every page shows besides its topic, read from the main window.
     PlanPageTexts pageTexts() const;
 
@@ -124,4 +139,11 @@ private:
     PrintPreview *PP1 = nullptr;
     PrinterSetupDialog *PrinterSetupDialog1 = nullptr;
     SpellingNote *PravopisNapomena = nullptr;
+    ProgressStrip *DocumentProgress = nullptr;
+    MessageBar *SavedNotice = nullptr;
+    // The document being saved; none when she may save again.
+    PlanDocumentRun *m_documentRun = nullptr;
+    // Where the focus was when the run began: the buttons it disables give
+    // it back when it ends.
+    QPointer<QWidget> m_focusBeforeDocument;
 };

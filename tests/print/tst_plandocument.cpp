@@ -3,6 +3,8 @@
 // read back page by page.
 #include "platform/boxes.h"
 #include "platform/fonts.h"
+#include "platform/progressstrip.h"
+#include "print/documentrun.h"
 #include "print/odfpackage.h"
 #include "print/plandocument.h"
 #include "printtestutil.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -70,6 +73,8 @@ private slots:
     void buttonThroughTheSaveDialog();
     void failuresAreReported_data();
     void failuresAreReported();
+    void cancelLeavesNoFile_data();
+    void cancelLeavesNoFile();
     void notAPackage();
 
 private:
@@ -261,6 +266,7 @@ void TestPlanDocument::buttonThroughTheSaveDialog()
     auto *button = form.findChild<QPushButton *>(QStringLiteral("SaveDocumentButton"));
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(!form.isBusy());
 
     QCOMPARE(caption, QStringLiteral("Spremi dokument"));
     QVERIFY2(asked.contains(QStringLiteral("plan.odt")), qPrintable(asked));
@@ -301,6 +307,79 @@ void TestPlanDocument::failuresAreReported()
     QCOMPARE(shown.first().kind, Boxes::Shown::Error);
     QCOMPARE(shown.first().text, QStringLiteral("Datoteku „%1“ nije moguće zapisati: %2").arg(file, reason));
     QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("mapa.odt"))).isDir());
+}
+
+void TestPlanDocument::cancelLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("how"); // the button that stops the run
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("Odustani, a new name") << "ProgressStripCancel" << false;
+    QTest::newRow("Odustani, over an earlier file") << "ProgressStripCancel" << true;
+    QTest::newRow("Povratak, over an earlier file") << "BitBtn1" << true;
+}
+
+// The document is made beside the window: the press returns at once with
+// the progress shown, and stopping it leaves no file, an earlier file of
+// that name as it was, and nothing else in the folder; the next press
+// writes the document.
+void TestPlanDocument::cancelLeavesNoFile()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, existing);
+    ProgressStrip::setDelay(0);
+    const auto restore = qScopeGuard([] { ProgressStrip::setDelay(400); });
+    Topics topics;
+    for (int i = 1; i <= 400; ++i)
+        topics.add(topic(QStringLiteral("Tema%1").arg(i)))->Aktivnosti =
+            lines({QStringLiteral("Učenici čitaju i razgovaraju o temi broj %1.").arg(i)});
+    TPrintForm form;
+    form.setSource(&m_source);
+    topics.fill(form.PrintList);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTemporaryDir folder(m_dir.filePath(QStringLiteral("cancel-XXXXXX")));
+    const QString file = folder.filePath(QStringLiteral("planovi.odt"));
+    if (existing) {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("stari plan");
+    }
+    TPrintForm::setDocumentFileChooser([&](QWidget *, const QString &) { return file; });
+    auto *save = form.findChild<QPushButton *>(QStringLiteral("SaveDocumentButton"));
+    auto *strip = form.findChild<ProgressStrip *>(QStringLiteral("DocumentProgress"));
+    QVERIFY(save && strip);
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(form.isBusy());
+    QVERIFY(strip->isVisible());
+    QVERIFY(!save->isEnabled());
+    QTest::mouseClick(form.findChild<QPushButton *>(how), Qt::LeftButton);
+    QVERIFY(!form.isBusy());
+    QVERIFY(!strip->isVisible());
+    QVERIFY(save->isEnabled());
+    // The run's thread ends soon after, and its file goes with it.
+    QTRY_VERIFY(form.findChildren<PlanDocumentRun *>().isEmpty());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             existing ? QStringList{QStringLiteral("planovi.odt")} : QStringList());
+    if (existing) {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("stari plan"));
+    }
+    QVERIFY(Boxes::takeShown().isEmpty());
+
+    if (!form.isVisible()) {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+    }
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isBusy(), 60000);
+    QVERIFY(Boxes::takeShown().isEmpty());
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("PK"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("planovi.odt")});
 }
 
 void TestPlanDocument::notAPackage()

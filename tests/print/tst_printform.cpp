@@ -1,11 +1,13 @@
 // The print window: its controls, preview runs, print runs and their errors.
 #include "platform/boxes.h"
 #include "platform/fonts.h"
+#include "platform/messagebar.h"
 #include "platform/preview.h"
 #include "platform/previewbar.h"
 #include "platform/printerobject.h"
 #include "platform/printsetup.h"
 #include "platform/thumbnail.h"
+#include "platform/urlopener.h"
 #include "print/hourspage.h"
 #include "printtestutil.h"
 #include "support/fullfilesystem.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -41,6 +44,7 @@ private slots:
     void longTopicOnEverySheet();
     void failedPdfKeepsTheOldFile_data();
     void failedPdfKeepsTheOldFile();
+    void savedFileNotice();
 
 private:
     static PrintPreview *pp1(TPrintForm &form)
@@ -532,6 +536,71 @@ void TestPrintForm::failedPdfKeepsTheOldFile()
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(Boxes::takeShown().isEmpty());
     QCOMPARE(pdfPages(file), hours ? oldPages : 40);
+}
+
+// After a save the window says where the file went, in a bar that takes no
+// focus; its buttons open the file and its folder through the desktop, and
+// the next run clears it. A failed save says so in its box, not in the bar.
+void TestPrintForm::savedFileNotice()
+{
+    QList<QUrl> opened;
+    UrlOpener::setOpener([&opened](const QUrl &url) { opened << url; });
+    const auto restore = qScopeGuard([] {
+        UrlOpener::setOpener({});
+        TPrintForm::setDocumentFileChooser({});
+    });
+    Topics topics;
+    topics.add(topic(QStringLiteral("Alfa")));
+    topics.add(topic(QStringLiteral("Beta")));
+    TPrintForm form;
+    form.setSource(&m_source);
+    topics.fill(form.PrintList);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *notice = form.findChild<MessageBar *>(QStringLiteral("SavedNotice"));
+    QVERIFY(notice && !notice->isVisible());
+
+    QTemporaryDir folder(m_dir.filePath(QStringLiteral("notice-XXXXXX")));
+    const QString pdf = folder.filePath(QStringLiteral("planovi.pdf"));
+    const QString odt = folder.filePath(QStringLiteral("planovi.odt"));
+    TPrintForm::setPdfFileChooser([&](QWidget *, const QString &) { return pdf; });
+    TPrintForm::setDocumentFileChooser([&](QWidget *, const QString &) { return odt; });
+    const struct
+    {
+        const char *button;
+        QString file;
+        QString said;
+    } saves[] = {{"SavePdfButton", pdf, QStringLiteral("PDF je spremljen: ")},
+                 {"SaveDocumentButton", odt, QStringLiteral("Dokument je spremljen: ")}};
+    for (const auto &save : saves) {
+        auto *button = form.findChild<QPushButton *>(QString::fromLatin1(save.button));
+        button->setFocus();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(!form.isBusy());
+        QVERIFY(Boxes::takeShown().isEmpty());
+        QVERIFY(QFile::exists(save.file));
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), save.said + save.file);
+        QCOMPARE(form.focusWidget(), button);
+
+        opened.clear();
+        QTest::mouseClick(notice->findChild<QPushButton *>(QStringLiteral("OpenSavedFile")), Qt::LeftButton);
+        QTest::mouseClick(notice->findChild<QPushButton *>(QStringLiteral("OpenSavedFolder")),
+                          Qt::LeftButton);
+        QCOMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(save.file), QUrl::fromLocalFile(folder.path())}));
+        QCOMPARE(form.focusWidget(), button);
+    }
+
+    // A new run of the window clears it.
+    form.hide();
+    form.show();
+    QVERIFY(!notice->isVisible());
+    // A save that fails leaves it hidden.
+    TPrintForm::setPdfFileChooser(
+        [&](QWidget *, const QString &) { return folder.filePath(QStringLiteral("nema/x.pdf")); });
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("SavePdfButton")), Qt::LeftButton);
+    QCOMPARE(Boxes::takeShown().size(), 1);
+    QVERIFY(!notice->isVisible());
 }
 
 QTEST_MAIN(TestPrintForm)
