@@ -137,11 +137,11 @@ int main(int argc, char **argv)
                     std::fprintf(stderr, "the document could not be written\n");
             });
             std::unique_ptr<QTextDocument> text;
-            measure(document, [&] { text = planDocument(topics, texts); });
+            measure(document, [&] { text = planDocument(topics); });
             QBuffer buffer;
             buffer.open(QIODevice::WriteOnly);
             measure(written, [&] { QTextDocumentWriter(&buffer, "odf").write(text.get()); });
-            measure(completed, [&] { completeOdfPackage(buffer.data(), planDocumentPage()); });
+            measure(completed, [&] { completeOdfPackage(buffer.data(), planDocumentPage(texts)); });
         }
         std::printf("%d topics, %lld bytes\n", count, static_cast<long long>(QFileInfo(file).size()));
         report(QStringLiteral("  \"Spremi dokument\", whole save"), save);

@@ -35,7 +35,7 @@ void makeDocument(QPromise<bool> &promise, WholeFile *file, const std::vector<te
     for (const tema &topic : *topics)
         list.append(&topic);
     const qsizetype count = qMax<qsizetype>(1, list.size());
-    const std::unique_ptr<QTextDocument> document = planDocument(list, *texts, [&](qsizetype done) {
+    const std::unique_ptr<QTextDocument> document = planDocument(list, [&](qsizetype done) {
         promise.setProgressValue(int(done * DocumentEnd / count));
         return !promise.isCanceled();
     });
@@ -48,7 +48,8 @@ void makeDocument(QPromise<bool> &promise, WholeFile *file, const std::vector<te
     if (promise.isCanceled())
         return;
     promise.setProgressValue(WriterEnd);
-    const QByteArray package = made ? completeOdfPackage(buffer.data(), planDocumentPage()) : QByteArray();
+    const QByteArray package =
+        made ? completeOdfPackage(buffer.data(), planDocumentPage(*texts)) : QByteArray();
     if (package.isEmpty()) {
         promise.addResult(false);
         return;

@@ -1,7 +1,9 @@
 #include "odfpackage.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
+#include <QRegularExpression>
 #include <QXmlStreamWriter>
 #include <QtEndian>
 
@@ -27,6 +29,7 @@ const QString ManifestName = QStringLiteral("META-INF/manifest.xml");
 const QString OfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QString StyleNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
 const QString FoNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+const QString TextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 const QString ManifestNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
 
 quint16 read16(const QByteArray &bytes, qsizetype at)
@@ -210,14 +213,110 @@ QByteArray withoutTabsBeforeBreaks(const QByteArray &content)
     return out;
 }
 
+QString millimetres(qreal value)
+{
+    return QString::number(value) + QStringLiteral("mm");
+}
+
+QString line(qreal points)
+{
+    return QString::number(points) + QStringLiteral("pt solid #000000");
+}
+
+// Text as ODF keeps it: a blank after a blank, and a tab, are elements of
+// their own (plain blanks in a row would read as one).
+void writeText(QXmlStreamWriter &xml, const QString &text)
+{
+    QString run;
+    int blanks = 0;
+    const auto flushBlanks = [&] {
+        if (blanks > 0) {
+            xml.writeEmptyElement(TextNs, QStringLiteral("s"));
+            if (blanks > 1)
+                xml.writeAttribute(TextNs, QStringLiteral("c"), QString::number(blanks));
+            blanks = 0;
+        }
+    };
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') && (run.endsWith(QLatin1Char(' ')) || blanks > 0)) {
+            if (!run.isEmpty()) {
+                xml.writeCharacters(run);
+                run.clear();
+            }
+            ++blanks;
+            continue;
+        }
+        flushBlanks();
+        if (c == QLatin1Char('\t')) {
+            xml.writeCharacters(run);
+            run.clear();
+            xml.writeEmptyElement(TextNs, QStringLiteral("tab"));
+        } else {
+            run += c;
+        }
+    }
+    xml.writeCharacters(run);
+    flushBlanks();
+}
+
+void writeParagraphStyle(QXmlStreamWriter &xml, const QString &name, const OdfParagraph &p, qreal rule)
+{
+    xml.writeStartElement(StyleNs, QStringLiteral("style"));
+    xml.writeAttribute(StyleNs, QStringLiteral("name"), name);
+    xml.writeAttribute(StyleNs, QStringLiteral("family"), QStringLiteral("paragraph"));
+    xml.writeEmptyElement(StyleNs, QStringLiteral("paragraph-properties"));
+    xml.writeAttribute(FoNs, QStringLiteral("text-align"), QStringLiteral("center"));
+    xml.writeAttribute(FoNs, QStringLiteral("margin-top"), millimetres(p.spaceAbove));
+    xml.writeAttribute(FoNs, QStringLiteral("margin-bottom"), millimetres(0));
+    xml.writeAttribute(FoNs, QStringLiteral("padding"), millimetres(0));
+    if (p.ruleAbove)
+        xml.writeAttribute(FoNs, QStringLiteral("border-top"), line(rule));
+    if (p.ruleBelow)
+        xml.writeAttribute(FoNs, QStringLiteral("border-bottom"), line(rule));
+    xml.writeEmptyElement(StyleNs, QStringLiteral("text-properties"));
+    xml.writeAttribute(FoNs, QStringLiteral("font-family"), p.font);
+    xml.writeAttribute(FoNs, QStringLiteral("font-size"), QString::number(p.points) + QStringLiteral("pt"));
+    xml.writeAttribute(FoNs, QStringLiteral("font-weight"),
+                       p.bold ? QStringLiteral("bold") : QStringLiteral("normal"));
+    xml.writeAttribute(FoNs, QStringLiteral("font-style"),
+                       p.italic ? QStringLiteral("italic") : QStringLiteral("normal"));
+    xml.writeEndElement(); // style
+}
+
+// The room of a page header or footer: exactly `height`, however little
+// it holds, so that the body starts and ends where the printed page's does.
+void writeHeaderFooterStyle(QXmlStreamWriter &xml, const QString &element, qreal height, bool header)
+{
+    xml.writeStartElement(StyleNs, element);
+    xml.writeEmptyElement(StyleNs, QStringLiteral("header-footer-properties"));
+    xml.writeAttribute(FoNs, QStringLiteral("min-height"), millimetres(height));
+    xml.writeAttribute(FoNs, header ? QStringLiteral("margin-bottom") : QStringLiteral("margin-top"),
+                       millimetres(0));
+    xml.writeAttribute(StyleNs, QStringLiteral("dynamic-spacing"), QStringLiteral("false"));
+    xml.writeEndElement();
+}
+
+void writeHeaderFooter(QXmlStreamWriter &xml, const QString &element, const QList<OdfParagraph> &paragraphs,
+                       const QString &prefix)
+{
+    xml.writeStartElement(StyleNs, element);
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        xml.writeStartElement(TextNs, QStringLiteral("p"));
+        xml.writeAttribute(TextNs, QStringLiteral("style-name"), prefix + QString::number(i + 1));
+        writeText(xml, paragraphs.at(i).text);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
 QByteArray stylesXml(const OdfPage &page)
 {
-    const auto mm = [](qreal value) { return QString::number(value) + QStringLiteral("mm"); };
     QByteArray bytes;
     QXmlStreamWriter xml(&bytes);
     xml.writeNamespace(OfficeNs, QStringLiteral("office"));
     xml.writeNamespace(StyleNs, QStringLiteral("style"));
     xml.writeNamespace(FoNs, QStringLiteral("fo"));
+    xml.writeNamespace(TextNs, QStringLiteral("text"));
     xml.writeStartDocument();
     xml.writeStartElement(OfficeNs, QStringLiteral("document-styles"));
     xml.writeAttribute(OfficeNs, QStringLiteral("version"), QStringLiteral("1.2"));
@@ -238,25 +337,149 @@ QByteArray stylesXml(const OdfPage &page)
     xml.writeStartElement(StyleNs, QStringLiteral("page-layout"));
     xml.writeAttribute(StyleNs, QStringLiteral("name"), QStringLiteral("Page"));
     xml.writeEmptyElement(StyleNs, QStringLiteral("page-layout-properties"));
-    xml.writeAttribute(FoNs, QStringLiteral("page-width"), mm(page.width));
-    xml.writeAttribute(FoNs, QStringLiteral("page-height"), mm(page.height));
+    xml.writeAttribute(FoNs, QStringLiteral("page-width"), millimetres(page.width));
+    xml.writeAttribute(FoNs, QStringLiteral("page-height"), millimetres(page.height));
     xml.writeAttribute(StyleNs, QStringLiteral("print-orientation"),
                        page.width > page.height ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-    xml.writeAttribute(FoNs, QStringLiteral("margin-top"), mm(page.top));
-    xml.writeAttribute(FoNs, QStringLiteral("margin-bottom"), mm(page.bottom));
-    xml.writeAttribute(FoNs, QStringLiteral("margin-left"), mm(page.left));
-    xml.writeAttribute(FoNs, QStringLiteral("margin-right"), mm(page.right));
+    xml.writeAttribute(FoNs, QStringLiteral("margin-top"), millimetres(page.top));
+    xml.writeAttribute(FoNs, QStringLiteral("margin-bottom"), millimetres(page.bottom));
+    xml.writeAttribute(FoNs, QStringLiteral("margin-left"), millimetres(page.left));
+    xml.writeAttribute(FoNs, QStringLiteral("margin-right"), millimetres(page.right));
+    if (!page.header.isEmpty())
+        writeHeaderFooterStyle(xml, QStringLiteral("header-style"), page.headerHeight, true);
+    if (!page.footer.isEmpty())
+        writeHeaderFooterStyle(xml, QStringLiteral("footer-style"), page.footerHeight, false);
     xml.writeEndElement(); // page-layout
+    for (qsizetype i = 0; i < page.header.size(); ++i)
+        writeParagraphStyle(xml, QStringLiteral("Header") + QString::number(i + 1), page.header.at(i),
+                            page.ruleWidth);
+    for (qsizetype i = 0; i < page.footer.size(); ++i)
+        writeParagraphStyle(xml, QStringLiteral("Footer") + QString::number(i + 1), page.footer.at(i),
+                            page.ruleWidth);
     xml.writeEndElement(); // automatic-styles
     // "Standard" is the page style a word processor gives every page that
     // asks for no other.
     xml.writeStartElement(OfficeNs, QStringLiteral("master-styles"));
-    xml.writeEmptyElement(StyleNs, QStringLiteral("master-page"));
+    xml.writeStartElement(StyleNs, QStringLiteral("master-page"));
     xml.writeAttribute(StyleNs, QStringLiteral("name"), QStringLiteral("Standard"));
     xml.writeAttribute(StyleNs, QStringLiteral("page-layout-name"), QStringLiteral("Page"));
+    if (!page.header.isEmpty())
+        writeHeaderFooter(xml, QStringLiteral("header"), page.header, QStringLiteral("Header"));
+    if (!page.footer.isEmpty())
+        writeHeaderFooter(xml, QStringLiteral("footer"), page.footer, QStringLiteral("Footer"));
+    xml.writeEndElement(); // master-page
     xml.writeEndElement(); // master-styles
     xml.writeEndDocument();
     return bytes;
+}
+
+// The properties of the writer's table and cell styles, by name: the
+// attributes of their one properties element.
+QHash<QString, QString> tableStyleProperties(const QString &content)
+{
+    static const QRegularExpression style(
+        QStringLiteral("<style:style style:name=\"([^\"]*)\" style:family=\"table(?:-cell)?\">"
+                       "<style:table(?:-cell)?-properties([^>]*?)/>"));
+    QHash<QString, QString> properties;
+    for (auto it = style.globalMatch(content); it.hasNext();) {
+        const auto match = it.next();
+        properties.insert(match.captured(1), match.captured(2));
+    }
+    return properties;
+}
+
+QString cellStyle(const QString &name, QString properties, const OdfCellLines &lines, qreal width)
+{
+    static const QRegularExpression border(QStringLiteral(" fo:border(?:-[a-z]+)?=\"[^\"]*\""));
+    properties.remove(border);
+    const QString none = QStringLiteral("none");
+    properties += QStringLiteral(" fo:border-top=\"%1\" fo:border-bottom=\"%2\" fo:border-left=\"%3\" "
+                                 "fo:border-right=\"%4\"")
+                      .arg(lines.top ? line(width) : none, lines.bottom ? line(width) : none,
+                           lines.left ? line(width) : none, lines.right ? line(width) : none);
+    return QStringLiteral("<style:style style:name=\"%1\" style:family=\"table-cell\">"
+                          "<style:table-cell-properties%2/></style:style>")
+        .arg(name, properties);
+}
+
+QString pageTableStyle(const QString &name, const QString &properties)
+{
+    return QStringLiteral("<style:style style:name=\"%1\" style:family=\"table\">"
+                          "<style:table-properties%2 fo:break-before=\"page\"/></style:style>")
+        .arg(name, properties);
+}
+
+// The tables as the page asks: one a page, without the empty paragraphs
+// the writer puts before and between them, and the lines of their cells
+// by row and column. Each cell and table gets a style of its own kind,
+// made from the writer's.
+QByteArray withTableLayout(const QByteArray &bytes, const OdfPage &page)
+{
+    if (!page.tablePerPage && page.cellLines.isEmpty())
+        return bytes;
+    QString content = QString::fromUtf8(bytes);
+    if (page.tablePerPage) {
+        static const QRegularExpression emptyBeforeTable(QStringLiteral(
+            "(<office:text>|</table:table>)<text:p text:style-name=\"[^\"]*\"/>(?=<table:table )"));
+        content.replace(emptyBeforeTable, QStringLiteral("\\1"));
+    }
+    const QHash<QString, QString> properties = tableStyleProperties(content);
+
+    static const QRegularExpression element(
+        QStringLiteral("<table:table table:style-name=\"([^\"]*)\"|<table:table-row[ >/]|<table:table-cell "
+                       "table:style-name=\"([^\"]*)\""));
+    QString out;
+    out.reserve(content.size() + content.size() / 8);
+    QString styles;
+    QHash<QString, bool> made;
+    int tables = 0;
+    int row = -1;
+    int column = 0;
+    qsizetype from = 0;
+    for (auto it = element.globalMatch(content); it.hasNext();) {
+        const auto match = it.next();
+        const QString matched = match.captured(0);
+        if (matched.startsWith(QLatin1String("<table:table-row"))) {
+            ++row;
+            column = 0;
+            continue;
+        }
+        QString name;
+        qsizetype nameAt = 0;
+        QString newName;
+        if (matched.startsWith(QLatin1String("<table:table "))) {
+            ++tables;
+            row = -1;
+            name = match.captured(1);
+            nameAt = match.capturedStart(1);
+            if (!page.tablePerPage || tables == 1)
+                continue;
+            newName = name + QStringLiteral(".page");
+            if (!made.contains(newName) && properties.contains(name))
+                styles += pageTableStyle(newName, properties.value(name));
+        } else {
+            const int c = column++;
+            if (page.cellLines.isEmpty())
+                continue;
+            name = match.captured(2);
+            nameAt = match.capturedStart(2);
+            const OdfCellLines lines = page.cellLines.value(row).value(c);
+            newName = QStringLiteral("%1.%2.%3").arg(name).arg(row).arg(c);
+            if (!made.contains(newName) && properties.contains(name))
+                styles += cellStyle(newName, properties.value(name), lines, page.lineWidth);
+        }
+        if (!properties.contains(name))
+            continue;
+        made.insert(newName, true);
+        out += QStringView(content).sliced(from, nameAt - from);
+        out += newName;
+        from = nameAt + name.size();
+    }
+    out += QStringView(content).sliced(from);
+    const qsizetype end = out.indexOf(QLatin1String("</office:automatic-styles>"));
+    if (end >= 0)
+        out.insert(end, styles);
+    return out.toUtf8();
 }
 
 // Every file of the package, as the manifest must list it.
@@ -352,7 +575,8 @@ QByteArray completeOdfPackage(const QByteArray &package, const OdfPage &page)
             const QByteArray xml = inflated(entry);
             if (xml.isEmpty())
                 return {};
-            entries.append(newEntry(ContentName, withoutTabsBeforeBreaks(withoutIndentation(xml)), entry));
+            entries.append(newEntry(
+                ContentName, withTableLayout(withoutTabsBeforeBreaks(withoutIndentation(xml)), page), entry));
             content = true;
         } else {
             entries.append(entry);

@@ -94,15 +94,9 @@ struct Formats
 {
     Formats();
 
-    QTextCharFormat teacher = charFormat(SerifFamily, HeaderPoints, true);
-    QTextCharFormat subtitle = charFormat(SerifFamily, SubtitlePoints, false, true);
-    QTextCharFormat credit = charFormat(SerifFamily, CreditPoints, true);
     QTextCharFormat label = charFormat(SansFamily, BodyPoints, true);
     QTextCharFormat value = charFormat(SansFamily, BodyPoints);
     QTextCharFormat boldValue = charFormat(SansFamily, BodyPoints, true);
-    QTextBlockFormat teacherBlock;
-    QTextBlockFormat subtitleBlock;
-    QTextBlockFormat creditBlock;
     QTextBlockFormat labelBlock = blockFormat(Qt::AlignRight | Qt::AlignAbsolute);
     QTextBlockFormat valueBlock = blockFormat(Qt::AlignLeft | Qt::AlignAbsolute);
     QTextTableFormat table;
@@ -112,18 +106,10 @@ struct Formats
 
 Formats::Formats()
 {
-    const int header = lineHeight(SerifFamily, HeaderPoints, true);
-    const int subtitleHeight = lineHeight(SerifFamily, SubtitlePoints, false, true);
     const int body = lineHeight(SansFamily, BodyPoints, true);
-    teacherBlock = blockFormat(Qt::AlignHCenter, SubtitleGap);
-    // The table starts where the printed page's column rule does.
-    subtitleBlock = blockFormat(Qt::AlignHCenter,
-                                qMax(0, ColumnRuleTop - HeaderTop - header - SubtitleGap - subtitleHeight));
-    // A document's page has no fixed foot: the credit line follows the table.
-    creditBlock = blockFormat(Qt::AlignHCenter);
-    creditBlock.setTopMargin(pixels(mm(10)));
 
-    // Between the body's edges; the label column reaches to the column rule.
+    // Between the body's edges, centred as on the printed page; the label
+    // column reaches to the column rule.
     table.setAlignment(Qt::AlignHCenter);
     table.setWidth(QTextLength(QTextLength::FixedLength, points(BodyRight - BodyLeft)));
     table.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, points(ColumnRuleX - BodyLeft)),
@@ -131,8 +117,8 @@ Formats::Formats()
     table.setCellSpacing(0);
     table.setBorderCollapse(true);
     // Qt 6.4's ODF writer gives every cell the table's border on all four
-    // sides, whatever borders a cell has of its own: the rules of the
-    // printed table, and its frame.
+    // sides, whatever borders a cell has of its own; the package is then
+    // given the printed table's lines in their place (planDocumentPage).
     table.setBorder(pixels(TablePen));
     table.setBorderBrush(Qt::black);
     table.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -168,7 +154,7 @@ void fillCell(QTextTableCell cell, const QStringList &lines, const QTextBlockFor
 
 } // namespace
 
-OdfPage planDocumentPage()
+OdfPage planDocumentPage(const PlanPageTexts &texts)
 {
     OdfPage page;
     page.width = PageWidth / qreal(UnitsPerMm);
@@ -179,35 +165,51 @@ OdfPage planDocumentPage()
     page.right = (PageWidth - HeaderRight) / qreal(UnitsPerMm);
     page.font = QString::fromLatin1(SansFamily);
     page.fontPoints = BodyPoints;
+
+    // The header and the credit line stand on every page as printed: the
+    // teacher over a rule, the subtitle under it; the credit line under a
+    // rule at the foot. The table starts where the printed column rule does.
+    const QString serif = QString::fromLatin1(SerifFamily);
+    OdfParagraph teacher{planTeacherLine(texts), serif, HeaderPoints, true, false, 0, false, true};
+    OdfParagraph subtitle{planSubtitleLine(texts),        serif, SubtitlePoints, false, true,
+                          SubtitleGap / qreal(UnitsPerMm)};
+    page.header = {teacher, subtitle};
+    page.headerHeight = (ColumnRuleTop - HeaderTop) / qreal(UnitsPerMm);
+    OdfParagraph credit{texts.credit, serif, CreditPoints, true, false, 0, true, false};
+    page.footer = {credit};
+    page.footerHeight = lineHeight(SerifFamily, CreditPoints, true) / qreal(UnitsPerMm);
+    // A rule thinner than a word processor's finest line would vanish.
+    page.ruleWidth = qMax(points(RulePen), 0.05);
+
+    // The printed table's lines: under every row but the hours, and the
+    // column rule between labels and values; no frame around it.
+    page.tablePerPage = true;
+    for (int r = 0; r < PlanRowCount; ++r) {
+        const bool under = PlanRow(r) != PlanRow::Hours;
+        OdfCellLines label;
+        label.bottom = under;
+        label.right = true;
+        OdfCellLines value;
+        value.bottom = under;
+        page.cellLines.append({label, value});
+    }
+    page.lineWidth = qMax(points(TablePen), 0.05);
     return page;
 }
 
-std::unique_ptr<QTextDocument> planDocument(const QList<const tema *> &topics, const PlanPageTexts &texts,
-                                            const PlanDocumentStep &step)
+std::unique_ptr<QTextDocument> planDocument(const QList<const tema *> &topics, const PlanDocumentStep &step)
 {
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
     const Formats f;
-    const QString teacher = planTeacherLine(texts);
-    const QString subtitle = planSubtitleLine(texts);
     QTextCursor cursor(document.get());
     // One edit: the document looks over all its tables after each edit
     // that changes one, which made a long run take quadratic time.
     QTextCursor edit(document.get());
     edit.beginEditBlock();
+    // A table a page; the header and the credit line are the page's own
+    // (planDocumentPage).
     for (qsizetype i = 0; i < topics.size(); ++i) {
-        if (i == 0) {
-            cursor.setBlockFormat(f.teacherBlock);
-            cursor.setBlockCharFormat(f.teacher);
-        } else {
-            QTextBlockFormat newSheet = f.teacherBlock;
-            newSheet.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            cursor.insertBlock(newSheet, f.teacher);
-        }
-        cursor.insertText(teacher, f.teacher);
-        cursor.insertBlock(f.subtitleBlock, f.subtitle);
-        cursor.insertText(subtitle, f.subtitle);
-
         QTextTable *table = cursor.insertTable(PlanRowCount, 2, f.table);
         for (int r = 0; r < PlanRowCount; ++r) {
             const auto row = PlanRow(r);
@@ -219,11 +221,8 @@ std::unique_ptr<QTextDocument> planDocument(const QList<const tema *> &topics, c
             value.setFormat(f.valueCells[r]);
             fillCell(value, planRowValue(*topics.at(i), row), f.valueBlock, bold ? f.boldValue : f.value);
         }
-
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
-        cursor.setBlockFormat(f.creditBlock);
-        cursor.insertText(texts.credit, f.credit);
         if (step && !step(i + 1))
             return nullptr;
     }
@@ -233,13 +232,13 @@ std::unique_ptr<QTextDocument> planDocument(const QList<const tema *> &topics, c
 
 QByteArray planDocumentPackage(const QList<const tema *> &topics, const PlanPageTexts &texts)
 {
-    const std::unique_ptr<QTextDocument> document = planDocument(topics, texts);
+    const std::unique_ptr<QTextDocument> document = planDocument(topics);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&buffer, "odf");
     if (!writer.write(document.get()))
         return {};
-    return completeOdfPackage(buffer.data(), planDocumentPage());
+    return completeOdfPackage(buffer.data(), planDocumentPage(texts));
 }
 
 QString savePlanDocument(const QString &fileName, const QList<const tema *> &topics,

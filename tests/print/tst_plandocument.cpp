@@ -11,6 +11,7 @@
 
 #include <QFileDialog>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,6 +35,52 @@ using namespace printtest;
     } while (false)
 
 namespace {
+
+// Where a page of a PDF, rendered in grey, is dark along a line: the runs of
+// dark pixels met from `from` to `to` (mm) at `at` (mm) across.
+struct PageImage
+{
+    QImage image;
+    qreal pixelsPerMm = 0;
+
+    PageImage(const QString &pdf, int page, const QString &prefix)
+    {
+        const int dpi = 150;
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-r"),
+                      QString::number(dpi), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                      QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
+        if (render.waitForFinished(60000) && render.exitCode() == 0)
+            image.load(prefix + QStringLiteral(".png"));
+        pixelsPerMm = dpi / 25.4;
+    }
+    bool dark(qreal xMm, qreal yMm) const
+    {
+        return qGray(image.pixel(qRound(xMm * pixelsPerMm), qRound(yMm * pixelsPerMm))) < 160;
+    }
+    // Down a column at x, or along a row at y.
+    int runsDown(qreal x, qreal from, qreal to) const
+    {
+        return runs(from, to, [&](qreal y) { return dark(x, y); });
+    }
+    int runsAcross(qreal y, qreal from, qreal to) const
+    {
+        return runs(from, to, [&](qreal x) { return dark(x, y); });
+    }
+    int runs(qreal from, qreal to, const std::function<bool(qreal)> &isDark) const
+    {
+        int count = 0;
+        bool inside = false;
+        for (qreal at = from; at <= to; at += 1 / pixelsPerMm) {
+            const bool d = isDark(at);
+            if (d && !inside)
+                ++count;
+            inside = d;
+        }
+        return count;
+    }
+};
 
 // Answers the real file dialog and the question it asks, each from a queued
 // call so that the dialog's own exec() is running.
@@ -135,6 +182,9 @@ QStringList TestPlanDocument::pageLines(const tema &topic, const PlanPageTexts &
 
 // Every page holds its topic's texts as the printed page does, in the order
 // a reader meets them; one A4 portrait sheet per topic, whatever its lists.
+// The teacher and subtitle are the page header, over a rule, and the credit
+// line the footer, under one; the table has the printed page's lines: under
+// every row but the hours, and between labels and values, with no frame.
 void TestPlanDocument::pagesAsPrinted()
 {
     REQUIRE_SOFFICE();
@@ -218,15 +268,43 @@ void TestPlanDocument::pagesAsPrinted()
                  pageLines(*list.at(page - 1), texts).join(QLatin1Char(' ')).simplified());
     }
 
-    // And character for character, blanks and tabs included.
+    // Header and footer where the printed page has them, on every page.
+    const qreal credit =
+        QFontMetricsF(PageCanvas::pageFont(QStringLiteral("Times New Roman"), 8, true)).height() / 100;
+    for (int page = 1; page <= list.size(); ++page) {
+        const Word *teacher = find(words, QStringLiteral("Učitelj:"), page);
+        QVERIFY2(teacher && qAbs(teacher->mm.top() - 10) < 1.5, qPrintable(QString::number(page)));
+        const Word *subtitle = find(words, QStringLiteral("Područna"), page);
+        QVERIFY(subtitle && subtitle->mm.top() > teacher->mm.bottom());
+        const Word *creditWord = find(words, texts.credit.section(QLatin1Char(' '), 0, 0), page);
+        QVERIFY2(creditWord && creditWord->mm.bottom() < 277.5 && creditWord->mm.top() > 277 - credit - 1.5,
+                 qPrintable(QString::number(page)));
+        const Word *label = find(words, QStringLiteral("Mjesec"), page);
+        QVERIFY2(label && qAbs(label->mm.top() - 48) < 1, qPrintable(QString::number(page)));
+
+        const PageImage image(pdf, page, m_dir.filePath(QStringLiteral("page%1").arg(page)));
+        QVERIFY(!image.image.isNull());
+        // Left of the table: the header's rule and the footer's, nothing else.
+        QCOMPARE(image.runsDown(25, 1, 296), 2);
+        // Through the label column, left of the labels: a line under each
+        // row but the hours.
+        QCOMPARE(image.runsDown(32, 40, 270), PlanRowCount - 1);
+        // Across the first row, below its text: only the column rule.
+        QCOMPARE(image.runsAcross(62, 21, 189), 1);
+        QVERIFY(image.dark(76, 62));
+    }
+
+    // And character for character, blanks and tabs included; the header
+    // and footer are the page's, not the text's.
     const QString txt = convert(odt, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"));
     QFile plain(txt);
     QVERIFY(plain.open(QIODevice::ReadOnly));
     QStringList expected;
     for (const tema *t : std::as_const(list))
-        expected << pageLines(*t, texts);
+        expected << pageLines(*t, texts).mid(2, PlanRowCount * 2);
     QCOMPARE(QString::fromUtf8(plain.readAll()).remove(QChar(0xfeff)).split(QLatin1Char('\n')),
-             (expected.join(QLatin1Char('\n')) + QLatin1Char('\n')).split(QLatin1Char('\n')));
+             // and the empty paragraph that ends every text
+             (expected.join(QLatin1Char('\n')) + QStringLiteral("\n\n")).split(QLatin1Char('\n')));
 }
 
 // The button, the real save dialog with a name typed without its suffix,
@@ -384,7 +462,9 @@ void TestPlanDocument::cancelLeavesNoFile()
 
 void TestPlanDocument::notAPackage()
 {
-    const OdfPage page{210, 297, 10, 20, 20, 20, QStringLiteral("Verdana"), 12};
+    OdfPage page;
+    page.width = 210;
+    page.height = 297;
     QVERIFY(completeOdfPackage(QByteArray(), page).isEmpty());
     QVERIFY(completeOdfPackage(QByteArray(100, 'x'), page).isEmpty());
     // An archive whose directory points past its own end.
