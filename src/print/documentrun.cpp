@@ -15,10 +15,11 @@
 namespace {
 
 // Where the steps of a run end, out of PlanDocumentRun::Steps, from what
-// they take of a long run: the text document, the writer's package, the
-// package completed with its page style, the file.
-constexpr int DocumentEnd = 450;
-constexpr int WriterEnd = 850;
+// they take of a long run (bench_plandocument, 4,000 topics): the text
+// document a tenth, the writer's package and its completion some two fifths
+// each, then the file.
+constexpr int DocumentEnd = 120;
+constexpr int WriterEnd = 520;
 constexpr int PackageEnd = 950;
 // The file is written in pieces, so that a cancel is heard in between.
 constexpr qsizetype FilePiece = 256 * 1024;
@@ -48,8 +49,11 @@ void makeDocument(QPromise<bool> &promise, WholeFile *file, const std::vector<te
     if (promise.isCanceled())
         return;
     promise.setProgressValue(WriterEnd);
-    const QByteArray package =
-        made ? completeOdfPackage(buffer.data(), planDocumentPage(*texts)) : QByteArray();
+    const QByteArray package = made ? completeOdfPackage(buffer.data(), planDocumentPage(*texts),
+                                                         [&promise] { return promise.isCanceled(); })
+                                    : QByteArray();
+    if (promise.isCanceled())
+        return;
     if (package.isEmpty()) {
         promise.addResult(false);
         return;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamWriter>
 #include <QtEndian>
 
@@ -374,112 +375,135 @@ QByteArray stylesXml(const OdfPage &page)
 }
 
 // The properties of the writer's table and cell styles, by name: the
-// attributes of their one properties element.
-QHash<QString, QString> tableStyleProperties(const QString &content)
+// attributes of their one properties element. They stand before the body.
+QHash<QByteArray, QByteArray> tableStyleProperties(QByteArrayView styles)
 {
     static const QRegularExpression style(
         QStringLiteral("<style:style style:name=\"([^\"]*)\" style:family=\"table(?:-cell)?\">"
                        "<style:table(?:-cell)?-properties([^>]*?)/>"));
-    QHash<QString, QString> properties;
-    for (auto it = style.globalMatch(content); it.hasNext();) {
+    QHash<QByteArray, QByteArray> properties;
+    const QString text = QString::fromUtf8(styles);
+    for (auto it = style.globalMatch(text); it.hasNext();) {
         const auto match = it.next();
-        properties.insert(match.captured(1), match.captured(2));
+        properties.insert(match.captured(1).toUtf8(), match.captured(2).toUtf8());
     }
     return properties;
 }
 
-QString cellStyle(const QString &name, QString properties, const OdfCellLines &lines, qreal width)
+QByteArray line(qreal points, bool drawn)
 {
-    static const QRegularExpression border(QStringLiteral(" fo:border(?:-[a-z]+)?=\"[^\"]*\""));
-    properties.remove(border);
-    const QString none = QStringLiteral("none");
-    properties += QStringLiteral(" fo:border-top=\"%1\" fo:border-bottom=\"%2\" fo:border-left=\"%3\" "
-                                 "fo:border-right=\"%4\"")
-                      .arg(lines.top ? line(width) : none, lines.bottom ? line(width) : none,
-                           lines.left ? line(width) : none, lines.right ? line(width) : none);
-    return QStringLiteral("<style:style style:name=\"%1\" style:family=\"table-cell\">"
-                          "<style:table-cell-properties%2/></style:style>")
-        .arg(name, properties);
+    return drawn ? line(points).toUtf8() : QByteArrayLiteral("none");
 }
 
-QString pageTableStyle(const QString &name, const QString &properties)
+QByteArray cellStyle(const QByteArray &name, QByteArray properties, const OdfCellLines &lines, qreal width)
 {
-    return QStringLiteral("<style:style style:name=\"%1\" style:family=\"table\">"
-                          "<style:table-properties%2 fo:break-before=\"page\"/></style:style>")
-        .arg(name, properties);
+    static const QRegularExpression border(QStringLiteral(" fo:border(?:-[a-z]+)?=\"[^\"]*\""));
+    properties = QString::fromUtf8(properties).remove(border).toUtf8();
+    return "<style:style style:name=\"" + name +
+           "\" style:family=\"table-cell\"><style:table-cell-properties" + properties + " fo:border-top=\"" +
+           line(width, lines.top) + "\" fo:border-bottom=\"" + line(width, lines.bottom) +
+           "\" fo:border-left=\"" + line(width, lines.left) + "\" fo:border-right=\"" +
+           line(width, lines.right) + "\"/></style:style>";
+}
+
+QByteArray pageTableStyle(const QByteArray &name, const QByteArray &properties)
+{
+    return "<style:style style:name=\"" + name + "\" style:family=\"table\"><style:table-properties" +
+           properties + " fo:break-before=\"page\"/></style:style>";
+}
+
+// The style name in an element that starts at `at` and names it first, as
+// the writer writes its tables and cells; empty when it has none.
+QByteArrayView styleNameAt(QByteArrayView content, qsizetype at, qsizetype &nameAt)
+{
+    static constexpr QByteArrayView Attribute(" table:style-name=\"");
+    const qsizetype close = content.indexOf('>', at);
+    const qsizetype attribute = content.indexOf(Attribute, at);
+    if (attribute < 0 || (close >= 0 && attribute > close))
+        return {};
+    nameAt = attribute + Attribute.size();
+    const qsizetype end = content.indexOf('"', nameAt);
+    return end < 0 ? QByteArrayView() : content.sliced(nameAt, end - nameAt);
 }
 
 // The tables as the page asks: one a page, without the empty paragraphs
 // the writer puts before and between them, and the lines of their cells
 // by row and column. Each cell and table gets a style of its own kind,
-// made from the writer's.
+// made from the writer's. One pass over the text, as long as it is.
 QByteArray withTableLayout(const QByteArray &bytes, const OdfPage &page)
 {
     if (!page.tablePerPage && page.cellLines.isEmpty())
         return bytes;
-    QString content = QString::fromUtf8(bytes);
-    if (page.tablePerPage) {
-        static const QRegularExpression emptyBeforeTable(QStringLiteral(
-            "(<office:text>|</table:table>)<text:p text:style-name=\"[^\"]*\"/>(?=<table:table )"));
-        content.replace(emptyBeforeTable, QStringLiteral("\\1"));
-    }
-    const QHash<QString, QString> properties = tableStyleProperties(content);
+    const QByteArrayView content(bytes);
+    static constexpr QByteArrayView BodyStart("<office:text>");
+    static constexpr QByteArrayView TableEnd("</table:table>");
+    static constexpr QByteArrayView Element("<table:table");
+    static constexpr QByteArrayView EmptyParagraph("<text:p text:style-name=\"");
+    const qsizetype body = content.indexOf(BodyStart);
+    const qsizetype stylesEnd = content.indexOf("</office:automatic-styles>");
+    if (body < 0 || stylesEnd < 0 || stylesEnd > body)
+        return bytes;
+    const QHash<QByteArray, QByteArray> properties = tableStyleProperties(content.first(stylesEnd));
 
-    static const QRegularExpression element(
-        QStringLiteral("<table:table table:style-name=\"([^\"]*)\"|<table:table-row[ >/]|<table:table-cell "
-                       "table:style-name=\"([^\"]*)\""));
-    QString out;
-    out.reserve(content.size() + content.size() / 8);
-    QString styles;
-    QHash<QString, bool> made;
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    out.append(content.first(stylesEnd));
+    QByteArray styles;
+    QSet<QByteArray> made;
     int tables = 0;
     int row = -1;
     int column = 0;
-    qsizetype from = 0;
-    for (auto it = element.globalMatch(content); it.hasNext();) {
-        const auto match = it.next();
-        const QString matched = match.captured(0);
-        if (matched.startsWith(QLatin1String("<table:table-row"))) {
+    qsizetype from = stylesEnd;
+    for (qsizetype at = content.indexOf(Element, body); at >= 0; at = content.indexOf(Element, at + 1)) {
+        const QByteArrayView rest = content.sliced(at + Element.size());
+        if (rest.startsWith("-row")) {
             ++row;
             column = 0;
             continue;
         }
-        QString name;
+        const bool cell = rest.startsWith("-cell ");
+        if (!cell && !rest.startsWith(" "))
+            continue; // a column
         qsizetype nameAt = 0;
-        QString newName;
-        if (matched.startsWith(QLatin1String("<table:table "))) {
+        const QByteArrayView name = styleNameAt(content, at, nameAt);
+        QByteArray newName;
+        if (!cell) {
             ++tables;
             row = -1;
-            name = match.captured(1);
-            nameAt = match.capturedStart(1);
-            if (!page.tablePerPage || tables == 1)
+            // The writer's empty paragraph before the table goes: what
+            // stands between the last table (or the body's start) and it.
+            const qsizetype lastEnd = content.lastIndexOf(TableEnd, at);
+            const qsizetype afterTable = lastEnd > body ? lastEnd + TableEnd.size() : body + BodyStart.size();
+            const QByteArrayView between = content.sliced(afterTable, at - afterTable);
+            if (page.tablePerPage && between.startsWith(EmptyParagraph) && between.endsWith("\"/>") &&
+                between.count('<') == 1) {
+                out.append(content.sliced(from, afterTable - from));
+                from = at;
+            }
+            if (!page.tablePerPage || tables == 1 || name.isEmpty())
                 continue;
-            newName = name + QStringLiteral(".page");
-            if (!made.contains(newName) && properties.contains(name))
-                styles += pageTableStyle(newName, properties.value(name));
+            newName = name.toByteArray() + ".page";
+            if (!made.contains(newName) && properties.contains(name.toByteArray()))
+                styles += pageTableStyle(newName, properties.value(name.toByteArray()));
         } else {
             const int c = column++;
-            if (page.cellLines.isEmpty())
+            if (page.cellLines.isEmpty() || name.isEmpty())
                 continue;
-            name = match.captured(2);
-            nameAt = match.capturedStart(2);
-            const OdfCellLines lines = page.cellLines.value(row).value(c);
-            newName = QStringLiteral("%1.%2.%3").arg(name).arg(row).arg(c);
-            if (!made.contains(newName) && properties.contains(name))
-                styles += cellStyle(newName, properties.value(name), lines, page.lineWidth);
+            newName = name.toByteArray() + '.' + QByteArray::number(row) + '.' + QByteArray::number(c);
+            if (!made.contains(newName) && properties.contains(name.toByteArray()))
+                styles += cellStyle(newName, properties.value(name.toByteArray()),
+                                    page.cellLines.value(row).value(c), page.lineWidth);
         }
-        if (!properties.contains(name))
+        if (!properties.contains(name.toByteArray()))
             continue;
-        made.insert(newName, true);
-        out += QStringView(content).sliced(from, nameAt - from);
-        out += newName;
+        made.insert(newName);
+        out.append(content.sliced(from, nameAt - from));
+        out.append(newName);
         from = nameAt + name.size();
     }
-    out += QStringView(content).sliced(from);
-    const qsizetype end = out.indexOf(QLatin1String("</office:automatic-styles>"));
-    if (end >= 0)
-        out.insert(end, styles);
-    return out.toUtf8();
+    out.append(content.sliced(from));
+    out.insert(stylesEnd, styles);
+    return out;
 }
 
 // Every file of the package, as the manifest must list it.
@@ -559,8 +583,10 @@ QByteArray archive(const QList<Entry> &entries)
 
 } // namespace
 
-QByteArray completeOdfPackage(const QByteArray &package, const OdfPage &page)
+QByteArray completeOdfPackage(const QByteArray &package, const OdfPage &page,
+                              const std::function<bool()> &stop)
 {
+    const auto stopped = [&stop] { return stop && stop(); };
     QList<Entry> read;
     if (!readEntries(package, read))
         return {};
@@ -572,11 +598,16 @@ QByteArray completeOdfPackage(const QByteArray &package, const OdfPage &page)
         if (entry.name == StylesName || entry.name == ManifestName)
             continue;
         if (entry.name == ContentName) {
-            const QByteArray xml = inflated(entry);
-            if (xml.isEmpty())
+            QByteArray xml = inflated(entry);
+            if (xml.isEmpty() || stopped())
                 return {};
-            entries.append(newEntry(
-                ContentName, withTableLayout(withoutTabsBeforeBreaks(withoutIndentation(xml)), page), entry));
+            xml = withoutTabsBeforeBreaks(withoutIndentation(xml));
+            if (stopped())
+                return {};
+            xml = withTableLayout(xml, page);
+            if (stopped())
+                return {};
+            entries.append(newEntry(ContentName, xml, entry));
             content = true;
         } else {
             entries.append(entry);

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // A paragraph of the page header or footer, the same on every page: centred
 // text in one font, with a rule across the paragraph's width above or below
 // it where asked.
@@ -82,5 +84,7 @@ struct OdfPage
 //
 // Returns the new package, or nothing when `package` is not a ZIP archive of
 // the kind QTextDocumentWriter writes (one disk, no ZIP64, no encryption,
-// parts stored or deflated) or has no content.xml.
-QByteArray completeOdfPackage(const QByteArray &package, const OdfPage &page);
+// parts stored or deflated) or has no content.xml; nothing either when
+// `stop` answers true between two of the steps.
+QByteArray completeOdfPackage(const QByteArray &package, const OdfPage &page,
+                              const std::function<bool()> &stop = {});
