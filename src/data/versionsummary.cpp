@@ -172,7 +172,9 @@ bool takeList(const char *&p, const char *end, std::vector<quint64> &list)
     if (!take(p, end, count) || count > quint64(end - p) / sizeof(quint64))
         return false;
     list.resize(size_t(count));
-    std::memcpy(list.data(), p, size_t(count) * sizeof(quint64));
+    // An empty vector's data() may be null, which memcpy must never see.
+    if (count > 0)
+        std::memcpy(list.data(), p, size_t(count) * sizeof(quint64));
     p += count * sizeof(quint64);
     return true;
 }

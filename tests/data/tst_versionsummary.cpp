@@ -125,20 +125,24 @@ void TestVersionSummary::aPlanAndItsFileReadBackAreTheSame()
 
 void TestVersionSummary::aSummaryKeptOnDiskComesBackWhole()
 {
-    const QByteArray file = planFile({"5.a", "8.b"}, {{"5.a", "Voda"}, {"8.b", "Zrak"}, {"8.b", "Tlo"}});
-    const VersionSummary s = ofFile(file);
-    const QByteArray encoded = encodeSummary(s);
-    const std::optional<VersionSummary> back = decodeSummary(encoded);
-    QVERIFY(back);
-    QCOMPARE(back->fileSize, file.size());
-    QCOMPARE(back->contentHash, s.contentHash);
-    QCOMPARE(back->classes, s.classes);
-    QCOMPARE(back->topics, s.topics);
-    QVERIFY(versionDifference(*back, s).isSame());
-    // Anything cut short, or with more after it, is no summary.
-    for (qsizetype size = 0; size < encoded.size(); size += 7)
-        QVERIFY(!decodeSummary(encoded.first(size)));
-    QVERIFY(!decodeSummary(encoded + "x"));
+    // An empty plan keeps empty lists, which must come back as well as full ones.
+    const QList<QByteArray> files = {
+        planFile({"5.a", "8.b"}, {{"5.a", "Voda"}, {"8.b", "Zrak"}, {"8.b", "Tlo"}}), planFile({}, {})};
+    for (const QByteArray &file : files) {
+        const VersionSummary s = ofFile(file);
+        const QByteArray encoded = encodeSummary(s);
+        const std::optional<VersionSummary> back = decodeSummary(encoded);
+        QVERIFY(back);
+        QCOMPARE(back->fileSize, file.size());
+        QCOMPARE(back->contentHash, s.contentHash);
+        QCOMPARE(back->classes, s.classes);
+        QCOMPARE(back->topics, s.topics);
+        QVERIFY(versionDifference(*back, s).isSame());
+        // Anything cut short, or with more after it, is no summary.
+        for (qsizetype size = 0; size < encoded.size(); size += 7)
+            QVERIFY(!decodeSummary(encoded.first(size)));
+        QVERIFY(!decodeSummary(encoded + "x"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVersionSummary)
