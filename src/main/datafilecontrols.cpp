@@ -30,13 +30,13 @@ bool TMainForm::mayWriteDataFile() const
     return !m_readFailed && m_dataLoaded && !m_readOnly;
 }
 
-void TMainForm::SaveDataFile()
+bool TMainForm::SaveDataFile()
 {
     // A save as you go still under way must not land after this one.
     m_autoSave->finish();
     if (!mayWriteDataFile())
-        return;
-    WriteDataFile(dataFilePath());
+        return true;
+    return WriteDataFile(dataFilePath());
 }
 
 void TMainForm::ReadDataFile(const QString &path)
@@ -157,23 +157,20 @@ DataFileSnapshot TMainForm::dataFileSnapshot() const
     return snapshot;
 }
 
-void TMainForm::WriteDataFile(const QString &path)
+bool TMainForm::WriteDataFile(const QString &path)
 {
     const QByteArray bytes = serializeDataFile(dataFileSnapshot());
     CheckedWrite written = writePlanChecked(path, bytes, m_autoSave->known(), false);
     if (!written.ok && written.change == DiskChange::Changed) {
+        // The plan on disk stays; hers is kept as an earlier version.
         if (!exitOverOutsideChange(written.found, bytes))
-            return;
+            return true;
         written = writePlanChecked(path, bytes, m_autoSave->known(), true);
     }
     if (written.ok) {
         m_autoSave->setKnown(written.stamp);
-        return;
+        return true;
     }
-    const QString error = written.error;
-    // At the end of the session nobody is there to answer a box, and one
-    // left waiting would stall the logout; the previous file stays whole.
-    if (!m_shuttingDown)
-        Boxes::error(this, error + QStringLiteral(
-                                       "\n\nDatoteka je ostala onakva kakva je bila pri zadnjem spremanju."));
+    // The previous file stays whole; her changes are only in the program.
+    return keepUnsavedPlan(bytes, written.error);
 }

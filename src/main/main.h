@@ -93,6 +93,9 @@ public:
     void LoadPlanFromDisk();
     // "Zadrži moje promjene": hers written; the other stays a version.
     void KeepMyChanges();
+    // "Spremi kopiju…": the plan as it is now written where she chooses;
+    // the file, or empty when none was written.
+    QString SaveCopyClick();
 
     // PrintSource
     QString teacherText() const override;
@@ -111,9 +114,10 @@ public:
 
     // --- data file
     void LoadDataFile();
-    void SaveDataFile();
+    // False only when she chose to stay after the plan could not be saved.
+    bool SaveDataFile();
     void ReadDataFile(const QString &path);
-    void WriteDataFile(const QString &path);
+    bool WriteDataFile(const QString &path);
     // What a save writes now: the records and the settings controls.
     DataFileSnapshot dataFileSnapshot() const;
     // False once an existing file could not be read: it is never replaced.
@@ -318,6 +322,13 @@ private:
     // At exit, data.xml holds `found`, not what this run wrote: true when
     // `mine` is to be written over it (asked, unless she changed nothing).
     bool exitOverOutsideChange(const QByteArray &found, const QByteArray &mine);
+    // The plan `bytes` could not be saved (`error` says why): asks what
+    // becomes of it, or writes an emergency copy when nobody can be asked.
+    // False when she stays.
+    bool keepUnsavedPlan(const QByteArray &bytes, const QString &error);
+    void writeEmergencyCopy(const QByteArray &bytes);
+    // At start: the emergency copies of an earlier run, in a bar.
+    void tellEmergencyCopies();
     void buildVersionControls();
     void buildPlanControls();
     void updateTitle();
@@ -356,6 +367,7 @@ private:
     PlanFileReader *m_importReader = nullptr; // made at the first "Uvoz tema"
     PlanSession *m_session = nullptr;
     QString m_planName;
+    QString m_savedCopy; // written by "Spremi kopiju…" since the last save
 
     friend class PlanHistory;
 };

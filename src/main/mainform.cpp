@@ -116,6 +116,7 @@ void TMainForm::FormShow()
     m_history->start();
     startVersions();
     m_autoSave->start();
+    tellEmergencyCopies();
 }
 
 void TMainForm::FormDestroy()
@@ -228,7 +229,15 @@ void TMainForm::closeEvent(QCloseEvent *event)
     // is told while the window is still there; a signal closes that box.
     if (!m_savedAtClose) {
         m_savedAtClose = true;
-        SaveDataFile();
+        if (!SaveDataFile()) {
+            // She stays with a plan that could not be saved: the window,
+            // and saving as you go, go on.
+            m_savedAtClose = false;
+            m_autoSave->resume();
+            m_autoSave->changed(); // tried again, and the bar tells why not
+            event->ignore();
+            return;
+        }
     }
     QWidget::closeEvent(event);
 }

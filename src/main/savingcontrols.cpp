@@ -8,6 +8,7 @@
 #include "planhistory.h"
 #include "platform/messagebar.h"
 
+#include <QDir>
 #include <QLineEdit>
 
 void TMainForm::buildSaving()
@@ -26,11 +27,18 @@ void TMainForm::buildSaving()
 void TMainForm::showSaveResult(bool ok)
 {
     if (ok) {
+        m_savedCopy.clear();
         SaveBar->clear();
         return;
     }
-    SaveBar->say(MessageBar::Kind::Error,
-                 m_autoSave->lastError() +
-                     QStringLiteral("\nIzmjene su sačuvane u programu; spremanje se ponavlja pri svakoj "
-                                    "izmjeni i pri izlasku."));
+    QString text = m_autoSave->lastError() +
+                   QStringLiteral("\nIzmjene su sačuvane u programu; spremanje se ponavlja pri svakoj "
+                                  "izmjeni i pri izlasku.");
+    if (!m_savedCopy.isEmpty())
+        text +=
+            QStringLiteral("\nKopija plana spremljena je u „%1“.").arg(QDir::toNativeSeparators(m_savedCopy));
+    SaveBar->say(MessageBar::Kind::Error, text);
+    // A copy elsewhere (a stick, another folder) keeps her work safe until
+    // the cause is gone.
+    SaveBar->addButton("SaveCopyButton", QStringLiteral("Spremi kopiju…"), [this]() { SaveCopyClick(); });
 }

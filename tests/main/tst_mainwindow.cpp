@@ -240,9 +240,10 @@ void TestMainWindow::failedSaveIsReported()
     // The folder vanishes under the running program (an unplugged stick).
     QVERIFY(QDir(fixture.folder()).removeRecursively());
     fixture.stop();
+    // Asked what becomes of her changes, naming the file and why.
     QList<Boxes::Shown> shown = Boxes::takeShown();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown.first().kind, Boxes::Shown::Error);
+    QCOMPARE(shown.first().kind, Boxes::Shown::Choice);
     QVERIFY(shown.first().text.contains(QStringLiteral("data.xml")));
 }
 

@@ -244,8 +244,9 @@ void TestStartClose::signalClosesAsTheExitButton()
 
 void TestStartClose::failedExitSaveIsToldOnlyToTheUser()
 {
-    // The exit button tells why, in her words; a signal (a logout) ends the
-    // run without a box that would wait for an answer. The file stays whole.
+    // The exit button tells why, in her words, and asks before her changes
+    // go; a signal (a logout) ends the run without a box that would wait
+    // for an answer. The file stays whole.
     for (const bool bySignal : {false, true}) {
         MainFixture fixture;
         fixture.writeData(kPlans);
@@ -257,6 +258,8 @@ void TestStartClose::failedExitSaveIsToldOnlyToTheUser()
                 ::raise(SIGTERM);
                 QTRY_VERIFY(!form->isVisible());
             } else {
+                Boxes::setNextChoice(1); // "Izađi bez spremanja"
+                Boxes::setNextChoice(0); // and once more, after the warning
                 QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
                 QVERIFY(!form->isVisible());
             }
@@ -266,8 +269,8 @@ void TestStartClose::failedExitSaveIsToldOnlyToTheUser()
         if (bySignal) {
             QVERIFY(shown.isEmpty());
         } else {
-            QCOMPARE(shown.size(), 1);
-            QCOMPARE(shown.first().kind, Boxes::Shown::Error);
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(shown.first().kind, Boxes::Shown::Choice);
             QVERIFY2(
                 shown.first().text.startsWith(
                     QStringLiteral("Datoteku „%1“ nije moguće spremiti: datoteka je zaštićena od pisanja.")
