@@ -3,6 +3,7 @@
 #include "copychoice.h"
 #include "data/incoming.h"
 #include "data/win1250.h"
+#include "planfilechooser.h"
 #include "platform/filefolders.h"
 #include "platform/help.h"
 
@@ -25,12 +26,6 @@ namespace {
 
 enum Column { NameColumn, CountColumn, MonthColumn, YearColumn, TargetColumn };
 
-ImportDialog::FileChooser &fileChooser()
-{
-    static ImportDialog::FileChooser chooser;
-    return chooser;
-}
-
 QString shownValue(const QByteArray &value)
 {
     return value.isEmpty() ? QStringLiteral("(nije upisano)") : CopyChoice::shownText(value);
@@ -40,27 +35,14 @@ QString shownValue(const QByteArray &value)
 
 QString ImportDialog::chooseFile(QWidget *parent)
 {
-    if (const FileChooser &chooser = fileChooser())
-        return chooser(parent);
-    QFileDialog dialog(parent, QStringLiteral("Uvoz tema: odaberite datoteku s planovima"),
-                       FileFolders::folder(QStringLiteral("import")),
-                       QStringLiteral("Datoteke s planovima (*.xml);;Sve datoteke (*)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Otvori"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Odustani"));
-    Help::install(&dialog, QStringLiteral("uvoz"));
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    const QString file = dialog.selectedFiles().value(0);
-    FileFolders::remember(QStringLiteral("import"), file);
-    return file;
+    return PlanFileChooser::open(parent, QStringLiteral("import"),
+                                 QStringLiteral("Uvoz tema: odaberite datoteku s planovima"),
+                                 QStringLiteral("uvoz"));
 }
 
 void ImportDialog::setFileChooser(FileChooser chooser)
 {
-    fileChooser() = std::move(chooser);
+    PlanFileChooser::setChooser(QStringLiteral("import"), std::move(chooser));
 }
 
 ImportDialog::ImportDialog(const QString &path, DataFileContent content, const RazredList &razredi,

@@ -6,8 +6,10 @@
 #include "print/print.h"
 
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +86,7 @@ public:
     // The menu of her plans (the plans' button, Ctrl+O).
     void ShowPlanMenu();
     void NewPlanClick();
+    void OpenPlanFileClick();
     void RenamePlanClick();
     void DeletePlanClick();
 
@@ -172,10 +175,12 @@ public:
     void PisaciSelect();
 
     // --- next school year, topics from another plan file
+    // With other plans in the folder, each asks first where from (a menu).
     void CarryOverClick();
     void ImportTopicsClick();
-    // "Uvoz tema" on a file already chosen.
-    void ImportTopicsFromFile(const QString &path);
+    // "Uvoz tema" on a file already chosen; for "Nova školska godina" from
+    // another plan, with the years raised by one.
+    void ImportTopicsFromFile(const QString &path, bool newSchoolYear = false);
     // Copies topics into classes in one step, then shows them on the topics
     // tab; `stepName` names the step in the undo history. What `source` may
     // not bring in is left out, and she is told so; the plan as it was
@@ -280,6 +285,7 @@ public:
     // Beside the tabs: the open plan, and the menu of her plans.
     QToolButton *PlanoviButton = nullptr;
     QMenu *PlanoviMenu = nullptr;
+    QMenu *PlanSourceMenu = nullptr; // where "Nova školska godina" or "Uvoz tema" takes from
 
     QPushButton *ProvjeriPravopis = nullptr;
     QCheckBox *ProvjeraPravopisa = nullptr;
@@ -345,7 +351,16 @@ private:
     void moveClass(bool up);
     bool fillPrintList();
     // The dialog of "Uvoz tema" for a file that has been read, or why not.
-    void showImport(const QString &path, PlanFileRead &read);
+    void showImport(const QString &path, PlanFileRead &read, bool newSchoolYear);
+    void openCarryOver();
+    void importFromChosenFile();
+    // The session's plans other than this one, the recently used first.
+    QStringList otherPlans() const;
+    // The menu of "Nova školska godina…" and "Uvoz tema…", emptied.
+    QMenu *planSourceMenu(QPushButton *button);
+    void addPlanEntries(QMenu *menu, const QStringList &plans,
+                        const std::function<void(const QString &)> &take);
+    void showPlanSourceMenu(QMenu *menu, QPushButton *button);
 
     TPrintForm *m_printForm = nullptr;
     DataLocation m_location;

@@ -5,6 +5,7 @@
 #include "main.h"
 
 #include "data/planfiles.h"
+#include "planfilechooser.h"
 #include "plannamedialog.h"
 #include "plansession.h"
 #include "platform/boxes.h"
@@ -124,6 +125,9 @@ void TMainForm::ShowPlanMenu()
     QAction *create = PlanoviMenu->addAction(QStringLiteral("&Novi plan…"), this, &TMainForm::NewPlanClick);
     create->setObjectName(QStringLiteral("NoviPlanAction"));
     create->setEnabled(true);
+    QAction *open = PlanoviMenu->addAction(QStringLiteral("O&tvori plan iz datoteke…"), this,
+                                           &TMainForm::OpenPlanFileClick);
+    open->setObjectName(QStringLiteral("OtvoriPlanAction"));
     QAction *rename =
         PlanoviMenu->addAction(QStringLiteral("&Preimenuj plan…"), this, &TMainForm::RenamePlanClick);
     rename->setObjectName(QStringLiteral("PreimenujPlanAction"));
@@ -158,6 +162,19 @@ void TMainForm::NewPlanClick()
     const QString name = dialog.name();
     const bool copyClasses = dialog.copyClasses();
     later(m_session, [name, copyClasses](PlanSession *s) { s->createPlan(name, copyClasses); });
+}
+
+void TMainForm::OpenPlanFileClick()
+{
+    if (!m_session)
+        return;
+    // A colleague's plan, one on a stick: edited in place, and listed among
+    // hers from now on.
+    const QString path =
+        PlanFileChooser::open(this, QStringLiteral("openPlan"), QStringLiteral("Otvori plan iz datoteke"),
+                              QStringLiteral("planovi"));
+    if (!path.isEmpty())
+        later(m_session, [path](PlanSession *s) { s->switchTo(path); });
 }
 
 void TMainForm::RenamePlanClick()

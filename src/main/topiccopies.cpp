@@ -8,13 +8,17 @@
 #include "importdialog.h"
 #include "planfilereader.h"
 #include "planhistory.h"
+#include "plansession.h"
 #include "platform/anchors.h"
 #include "platform/boxes.h"
 #include "platform/nodelist.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -64,6 +68,23 @@ void TMainForm::buildTopicCopyButtons()
 
 void TMainForm::CarryOverClick()
 {
+    const QStringList plans = otherPlans();
+    if (plans.isEmpty()) {
+        openCarryOver();
+        return;
+    }
+    // From this plan as always, or from another plan of hers (last year's
+    // plan of the subject), its years raised by one.
+    QMenu *menu = planSourceMenu(CarryOverButton);
+    QAction *own = menu->addAction(QStringLiteral("Iz &ovog plana…"), this, &TMainForm::openCarryOver);
+    own->setObjectName(QStringLiteral("ThisPlanEntry"));
+    menu->addSeparator();
+    addPlanEntries(menu, plans, [this](const QString &path) { ImportTopicsFromFile(path, true); });
+    showPlanSourceMenu(menu, CarryOverButton);
+}
+
+void TMainForm::openCarryOver()
+{
     openForPlan(this, new CarryOverDialog(*Razredi, *Teme, this), QStringLiteral("Nova školska godina"),
                 ValueSource::ThisPlan, VersionReason::NewSchoolYear);
 }
@@ -72,12 +93,69 @@ void TMainForm::ImportTopicsClick()
 {
     if (m_importReader && m_importReader->isReading())
         return;
+    const QStringList plans = otherPlans();
+    if (plans.isEmpty()) {
+        importFromChosenFile();
+        return;
+    }
+    // Her other plans without a file dialog; any file through it.
+    QMenu *menu = planSourceMenu(ImportTopicsButton);
+    addPlanEntries(menu, plans, [this](const QString &path) { ImportTopicsFromFile(path); });
+    menu->addSeparator();
+    QAction *file = menu->addAction(QStringLiteral("Iz &datoteke…"), this, &TMainForm::importFromChosenFile);
+    file->setObjectName(QStringLiteral("FromFileEntry"));
+    showPlanSourceMenu(menu, ImportTopicsButton);
+}
+
+void TMainForm::importFromChosenFile()
+{
     const QString path = ImportDialog::chooseFile(this);
     if (!path.isEmpty())
         ImportTopicsFromFile(path);
 }
 
-void TMainForm::ImportTopicsFromFile(const QString &path)
+QStringList TMainForm::otherPlans() const
+{
+    QStringList plans;
+    if (!m_session)
+        return plans;
+    for (const QString &path : m_session->switchList())
+        if (path != m_session->planPath() && QFileInfo(path).isFile())
+            plans.append(path);
+    return plans;
+}
+
+QMenu *TMainForm::planSourceMenu(QPushButton *button)
+{
+    if (!PlanSourceMenu) {
+        PlanSourceMenu = new QMenu(this);
+        PlanSourceMenu->setObjectName(QStringLiteral("PlanSourceMenu"));
+    }
+    PlanSourceMenu->clear();
+    PlanSourceMenu->setAccessibleName(button->accessibleName());
+    return PlanSourceMenu;
+}
+
+void TMainForm::addPlanEntries(QMenu *menu, const QStringList &plans,
+                               const std::function<void(const QString &)> &take)
+{
+    for (const QString &path : plans) {
+        QString name = m_session->displayName(path);
+        QAction *entry =
+            menu->addAction(QStringLiteral("Iz plana „%1“…").arg(name.replace(u'&', QStringLiteral("&&"))));
+        entry->setObjectName(QStringLiteral("PlanSourceEntry"));
+        entry->setData(path);
+        connect(entry, &QAction::triggered, this, [take, path]() { take(path); });
+    }
+}
+
+void TMainForm::showPlanSourceMenu(QMenu *menu, QPushButton *button)
+{
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    menu->setActiveAction(menu->actions().value(0));
+}
+
+void TMainForm::ImportTopicsFromFile(const QString &path, bool newSchoolYear)
 {
     if (m_readOnly)
         return;
@@ -88,14 +166,14 @@ void TMainForm::ImportTopicsFromFile(const QString &path)
     // Read beside the window, which goes on saving and answering meanwhile.
     ImportTopicsButton->setEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    m_importReader->start(path, [this, path](PlanFileRead &read) {
+    m_importReader->start(path, [this, path, newSchoolYear](PlanFileRead &read) {
         QApplication::restoreOverrideCursor();
         ImportTopicsButton->setEnabled(true);
-        showImport(path, read);
+        showImport(path, read, newSchoolYear);
     });
 }
 
-void TMainForm::showImport(const QString &path, PlanFileRead &read)
+void TMainForm::showImport(const QString &path, PlanFileRead &read, bool newSchoolYear)
 {
     if (!read.ok) {
         Boxes::error(this, read.error);
@@ -107,8 +185,15 @@ void TMainForm::showImport(const QString &path, PlanFileRead &read)
             QStringLiteral("U datoteci „%1“ nema ni razreda ni tema.").arg(QDir::toNativeSeparators(path)));
         return;
     }
-    openForPlan(this, new ImportDialog(path, std::move(read.content), *Razredi, *Teme, this),
-                QStringLiteral("Uvoz tema"), ValueSource::OtherFile, VersionReason::Import);
+    auto *dialog = new ImportDialog(path, std::move(read.content), *Razredi, *Teme, this);
+    if (!newSchoolYear) {
+        openForPlan(this, dialog, QStringLiteral("Uvoz tema"), ValueSource::OtherFile, VersionReason::Import);
+        return;
+    }
+    dialog->setWindowTitle(QStringLiteral("Nova školska godina"));
+    dialog->RaiseYear->setChecked(true);
+    openForPlan(this, dialog, QStringLiteral("Nova školska godina"), ValueSource::OtherFile,
+                VersionReason::NewSchoolYear);
 }
 
 void TMainForm::ApplyTopicCopies(const CopyPlan &chosen, ValueSource source, VersionReason reason,

@@ -98,7 +98,8 @@ void TMainForm::ShowVersions()
     auto *window = new VersionsWindow(m_versions->store(), summarizeSnapshot(dataFileSnapshot()),
                                       m_versions->lastFailure(), this);
     connect(window, &VersionsWindow::restoreRequested, this, &TMainForm::RestoreVersion);
-    connect(window, &VersionsWindow::takeTopicsRequested, this, &TMainForm::ImportTopicsFromFile);
+    connect(window, &VersionsWindow::takeTopicsRequested, this,
+            [this](const QString &path) { ImportTopicsFromFile(path); });
     connect(window, &QDialog::finished, window, &QObject::deleteLater);
     // Shown read-only, the plan can be looked at in its versions, not changed.
     window->RestoreButton->setVisible(!m_readOnly);

@@ -6,7 +6,9 @@
 #include "data/datafile.h"
 #include "data/planversions.h"
 #include "data/win1250.h"
+#include "main/importdialog.h"
 #include "main/main.h"
+#include "main/planfilechooser.h"
 #include "main/plannamedialog.h"
 #include "main/plansession.h"
 #include "main/recentplans.h"
@@ -18,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -31,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -78,6 +82,38 @@ void pickFromMenu(TMainForm *form, const QString &text)
     QVERIFY2(chosen, qPrintable(text));
     QTest::mouseClick(form->PlanoviMenu, Qt::LeftButton, {},
                       form->PlanoviMenu->actionGeometry(chosen).center());
+}
+
+// Opens the menu of "Nova školska godina…" or "Uvoz tema…" and picks the
+// entry by its text.
+void pickSource(TMainForm *form, QPushButton *button, const QString &text)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *menu = form->findChild<QMenu *>(QStringLiteral("PlanSourceMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QAction *chosen = nullptr;
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        texts << action->text();
+        if (action->text() == text)
+            chosen = action;
+    }
+    QVERIFY2(chosen, qPrintable(texts.join(u'|')));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+}
+
+// The file is read beside the window: its dialog comes once it has been.
+ImportDialog *importDialog(TMainForm *form)
+{
+    ImportDialog *dialog = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&]() {
+            dialog = form->findChild<ImportDialog *>();
+            return dialog && dialog->isVisible();
+        },
+        60000);
+    return shown ? dialog : nullptr;
 }
 
 // Answers the name dialogs shown while it lives as she would, typing a
@@ -151,6 +187,8 @@ private slots:
     void newPlanAndSwitchingKeepEachFileItsOwn();
     void renameAndDelete();
     void firstPlanIsNeitherRenamedNorDeleted();
+    void topicsFromAnotherPlanWithoutAFileDialog();
+    void aPlanFileOpenedFromTheMenu();
 
 private:
     QString plan(const QString &name) const { return QDir(m_home->path()).filePath(name); }
@@ -314,6 +352,71 @@ void TestPlans::firstPlanIsNeitherRenamedNorDeleted()
     QCoreApplication::processEvents();
     QCOMPARE(m_session->form(), form);
     QVERIFY(!QFile::exists(plan(QStringLiteral("Likovna.xml"))));
+}
+
+void TestPlans::topicsFromAnotherPlanWithoutAFileDialog()
+{
+    writeFile(plan(QStringLiteral("data.xml")), planFile({"6.a"}, {}, "Matematika"));
+    writeFile(plan(QStringLiteral("Matematika 2025.xml")),
+              planFile({"5.a"}, {{"5.a", "Razlomci"}}, "Matematika"));
+    TMainForm *form = open(plan(QStringLiteral("data.xml")));
+    ImportDialog::setFileChooser([](QWidget *) {
+        qWarning("no file dialog was to be asked for");
+        return QString();
+    });
+    const auto noChooser = qScopeGuard([]() { ImportDialog::setFileChooser({}); });
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+
+    // "Uvoz tema…": her other plan as it is.
+    pickSource(form, form->ImportTopicsButton, QStringLiteral("Iz plana „Matematika 2025“…"));
+    ImportDialog *dialog = importDialog(form);
+    QVERIFY(dialog);
+    QVERIFY(!dialog->RaiseYear->isChecked());
+    dialog->reject();
+    QTRY_VERIFY(!form->findChild<ImportDialog *>());
+
+    // "Nova školska godina…" from last year's plan: its years raised by one.
+    pickSource(form, form->CarryOverButton, QStringLiteral("Iz plana „Matematika 2025“…"));
+    dialog = importDialog(form);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Nova školska godina"));
+    QVERIFY(dialog->RaiseYear->isChecked());
+    dialog->Topics->setCurrentItem(dialog->Topics->topLevelItem(0));
+    QTest::keyClick(dialog->Topics, Qt::Key_Space);
+    QTRY_VERIFY2(dialog->Summary->text().startsWith(QStringLiteral("Kopirat će se 1 tema")),
+                 qPrintable(dialog->Summary->text()));
+    QTest::mouseClick(dialog->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTRY_COMPARE(form->Teme->count(), size_t(1));
+    QCOMPARE(form->Teme->at(0)->Godina, 2009);
+    QCOMPARE(form->Teme->at(0)->Naziv, QByteArray("Razlomci"));
+
+    // Her own plan's new school year is still the first entry.
+    pickSource(form, form->CarryOverButton, QStringLiteral("Iz &ovog plana…"));
+    QTRY_VERIFY(form->findChild<QDialog *>(QStringLiteral("CarryOverDialog")));
+    form->findChild<QDialog *>(QStringLiteral("CarryOverDialog"))->reject();
+    QCOMPARE(readFile(plan(QStringLiteral("Matematika 2025.xml"))),
+             planFile({"5.a"}, {{"5.a", "Razlomci"}}, "Matematika"));
+}
+
+void TestPlans::aPlanFileOpenedFromTheMenu()
+{
+    // A colleague's plan in another folder: opened in place, and listed.
+    QTemporaryDir elsewhere;
+    const QString colleague = QDir(elsewhere.path()).filePath(QStringLiteral("Kemija.xml"));
+    writeFile(colleague, planFile({"7.c"}, {{"7.c", "Atomi"}}, "Kemija"));
+    writeFile(plan(QStringLiteral("data.xml")), planFile({"1.a"}, {}, "Hrvatski"));
+    TMainForm *form = open(plan(QStringLiteral("data.xml")));
+    PlanFileChooser::setChooser(QStringLiteral("openPlan"), [colleague](QWidget *) { return colleague; });
+    const auto noChooser = qScopeGuard([]() { PlanFileChooser::setChooser(QStringLiteral("openPlan"), {}); });
+    pickFromMenu(form, QStringLiteral("O&tvori plan iz datoteke…"));
+    QTRY_COMPARE(m_session->planPath(), colleague);
+    form = m_session->form();
+    QCOMPARE(form->Teme->count(), size_t(1));
+    QVERIFY(QFile::exists(QDir(elsewhere.path()).filePath(QStringLiteral(".Kemija.xml.lock"))));
+    QVERIFY(m_session->switchList().contains(colleague));
+    form->Ucitelj->setText(QStringLiteral("Iva"));
+    m_session.reset();
+    QVERIFY(readFile(colleague).contains("<UCITELJ>Iva</UCITELJ>"));
 }
 
 QTEST_MAIN(TestPlans)
