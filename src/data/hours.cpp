@@ -69,7 +69,7 @@ QHash<QByteArray, int> rowsByKey(const RazredList &razredi, QList<HoursRow> *row
             continue;
         byKey.insert(key, rows ? int(rows->size()) : int(byKey.size()));
         if (rows)
-            rows->append(HoursRow{r->Naziv, {}, {}});
+            rows->append(HoursRow{{}, r->Naziv, {}, {}});
     }
     return byKey;
 }
@@ -128,4 +128,18 @@ qint64 defaultSchoolYear(const QList<qint64> &withTopics, const QDate &today)
     if (withTopics.isEmpty() || withTopics.contains(current))
         return current;
     return withTopics.last();
+}
+
+HoursTable joinedHoursTables(const QList<std::pair<QString, HoursTable>> &plans, qint64 schoolYear)
+{
+    HoursTable joined;
+    joined.schoolYear = schoolYear;
+    for (const auto &[name, table] : plans) {
+        for (HoursRow row : table.rows) {
+            row.plan = name;
+            joined.rows.append(std::move(row));
+        }
+        joined.outsideMonths += table.outsideMonths;
+    }
+    return joined;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 class QDate;
 
@@ -47,6 +48,7 @@ struct HoursCell
 
 struct HoursRow
 {
+    QString plan; // named when the table covers several plans
     QByteArray naziv;
     std::array<HoursCell, 12> months;
     HoursCell total;
@@ -65,6 +67,10 @@ struct HoursTable
     QList<const tema *> outsideMonths;
 };
 HoursTable hoursTable(const RazredList &razredi, const TemaList &teme, qint64 schoolYear);
+
+// Several plans' tables of one school year as one: each plan's rows in
+// turn, named by it, and the topics of no month of them all.
+HoursTable joinedHoursTables(const QList<std::pair<QString, HoursTable>> &plans, qint64 schoolYear);
 
 // The school years in which topics of the listed classes fall, ascending.
 QList<qint64> schoolYearsWithTopics(const RazredList &razredi, const TemaList &teme);

@@ -6,20 +6,24 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
 
-QString detailOf(const FoundTopic &found)
+// Its class, month and year.
+QString placeOf(const FoundTopic &found)
 {
     const tema &t = *found.topic;
     QString detail = oneLineText(t.Razred);
@@ -28,7 +32,13 @@ QString detailOf(const FoundTopic &found)
     return detail + QStringLiteral(" · ") + monthNameHr(t.Mjesec) + u' ' + QString::number(t.Godina) + u'.';
 }
 
-enum Role { DetailRole = Qt::UserRole + 1 };
+// The same after its plan, where the search covers several.
+QString detailOf(const FoundTopic &found)
+{
+    return found.plan.isEmpty() ? placeOf(found) : found.plan + QStringLiteral(" · ") + placeOf(found);
+}
+
+enum Role { PlaceRole = Qt::UserRole + 1, PlanRole };
 
 } // namespace
 
@@ -60,12 +70,15 @@ public:
         switch (role) {
         case Qt::DisplayRole:
             return oneLineText(found.topic->Naziv);
-        case DetailRole:
-            return detailOf(found);
+        case PlaceRole:
+            return placeOf(found);
+        case PlanRole:
+            return found.plan;
         case Qt::AccessibleTextRole:
             return oneLineText(found.topic->Naziv) + QStringLiteral(", ") + detailOf(found);
         case Qt::ToolTipRole:
-            return Qt::convertFromPlainText(oneLineText(found.topic->Naziv) + u'\n' + detailOf(found));
+            return Qt::convertFromPlainText(oneLineText(found.topic->Naziv) + u'\n' + detailOf(found),
+                                            Qt::WhiteSpaceNoWrap);
         default:
             return {};
         }
@@ -78,15 +91,16 @@ private:
 namespace {
 
 // Two lines a result: the title, and below it in grey its class, month and
-// year.
+// year; three where the search covers several plans, its plan between.
 class FoundTopicDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return {option.rect.width(), 2 * option.fontMetrics.height() + 6};
+        const int lines = index.data(PlanRole).toString().isEmpty() ? 2 : 3;
+        return {option.rect.width(), lines * option.fontMetrics.height() + 6};
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -107,12 +121,17 @@ public:
         painter->drawText(QRect(area.left(), area.top(), area.width(), line),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           opt.fontMetrics.elidedText(title, Qt::ElideRight, area.width()));
-        const QString detail = index.data(DetailRole).toString();
         painter->setPen(selected ? opt.palette.color(QPalette::HighlightedText)
                                  : opt.palette.color(QPalette::PlaceholderText));
-        painter->drawText(QRect(area.left(), area.top() + line, area.width(), line),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          opt.fontMetrics.elidedText(detail, Qt::ElideRight, area.width()));
+        int top = area.top() + line;
+        for (const int role : {int(PlanRole), int(PlaceRole)}) {
+            const QString detail = index.data(role).toString();
+            if (detail.isEmpty())
+                continue;
+            painter->drawText(QRect(area.left(), top, area.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                              opt.fontMetrics.elidedText(detail, Qt::ElideRight, area.width()));
+            top += line;
+        }
         painter->restore();
     }
 };
@@ -141,7 +160,25 @@ FindBox::FindBox(QWidget *parent, QWidget *covered, Search search)
     QFont bold = m_count->font();
     bold.setBold(true);
     m_count->setFont(bold);
-    layout->addWidget(m_count);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 4, 0);
+    top->addWidget(m_count, 1);
+    m_allPlans = new QCheckBox(QStringLiteral("S&vi planovi"), m_panel);
+    m_allPlans->setObjectName(QStringLiteral("TraziSviPlanovi"));
+    m_allPlans->setAccessibleName(QStringLiteral("Svi planovi"));
+    m_allPlans->setToolTip(QStringLiteral("Traži u svim vašim planovima, ne samo u ovome (Alt+V)"));
+    // The keyboard stays in the box, which would close the search if it lost it.
+    m_allPlans->setFocusPolicy(Qt::NoFocus);
+    m_allPlans->hide();
+    top->addWidget(m_allPlans);
+    layout->addLayout(top);
+    m_note = new QLabel(m_panel);
+    m_note->setObjectName(QStringLiteral("TraziNapomena"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->setContentsMargins(4, 0, 4, 3);
+    m_note->hide();
+    layout->addWidget(m_note);
 
     m_model = new FoundTopicsModel(m_panel);
     m_view = new QListView(m_panel);
@@ -155,10 +192,16 @@ FindBox::FindBox(QWidget *parent, QWidget *covered, Search search)
     // The keyboard stays in the box; the arrow keys reach the list from there.
     m_view->setFocusPolicy(Qt::NoFocus);
     m_view->setMouseTracking(true);
+    // Long titles are cut short with "…"; the tooltip holds them whole.
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_view, 1);
     connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) { choose(index.row()); });
 
     connect(this, &QLineEdit::textChanged, this, &FindBox::runSearch);
+    connect(m_allPlans, &QCheckBox::toggled, this, [this](bool ticked) {
+        runSearch();
+        emit allPlansToggled(ticked);
+    });
     m_covered->installEventFilter(this);
 }
 
@@ -198,6 +241,19 @@ void FindBox::planChanged()
         Qt::QueuedConnection);
 }
 
+void FindBox::offerAllPlans(bool ticked)
+{
+    const QSignalBlocker quiet(m_allPlans);
+    m_allPlans->setChecked(ticked);
+    m_allPlans->show();
+}
+
+bool FindBox::allPlans() const
+{
+    // Offered or not, not whether the results show now.
+    return !m_allPlans->isHidden() && m_allPlans->isChecked();
+}
+
 bool FindBox::resultsShown() const
 {
     return m_panel->isVisible();
@@ -210,8 +266,11 @@ void FindBox::runSearch()
         hideResults();
         return;
     }
-    const QList<FoundTopic> results = m_search(query);
+    const FoundTopics found = m_search(query);
+    const QList<FoundTopic> &results = found.topics;
     m_model->setResults(results);
+    m_note->setText(found.note);
+    m_note->setVisible(!found.note.isEmpty());
     m_count->setText(results.isEmpty() ? QStringLiteral("Nijedna tema ne sadrži taj tekst.")
                                        : QStringLiteral("Pronađeno: %1").arg(results.size()));
     if (!results.isEmpty())

@@ -34,6 +34,12 @@ QString hoursCellText(qint64 hours, int topics, bool marked)
     return QString::number(hours) + (marked ? QStringLiteral(" *") : QString());
 }
 
+QString hoursRowName(const HoursRow &row)
+{
+    const QString naziv = oneLineText(row.naziv);
+    return row.plan.isEmpty() ? naziv : row.plan + QStringLiteral(" · ") + naziv;
+}
+
 QString HoursModel::columnCaption(int column)
 {
     if (column == NameColumn)
@@ -49,7 +55,7 @@ void HoursModel::setTable(const HoursTable &table)
     bool anyMarked = false;
     for (const HoursRow &row : table.rows) {
         QList<Cell> cells;
-        const QString name = oneLineText(row.naziv);
+        const QString name = hoursRowName(row);
         cells.append({name, name, false});
         auto cellOf = [&](const HoursCell &cell) {
             const bool marked = !cell.inexact.isEmpty();

@@ -5,6 +5,7 @@
 #include <QString>
 
 struct HoursTable;
+struct HoursRow;
 
 // The hours of one school year as the overview shows them: a row per class,
 // the class's name, then rujan to kolovoz, then the total. It keeps the texts
@@ -45,3 +46,6 @@ private:
 // topic's hours were not written as a whole number, and the tooltip lines
 // naming them.
 QString hoursCellText(qint64 hours, int topics, bool marked);
+
+// A row's first cell: its class, after its plan when it names one.
+QString hoursRowName(const HoursRow &row);

@@ -90,6 +90,18 @@ HoursOverview::HoursOverview(QWidget *parent, Plan plan)
     yearLabel->setBuddy(m_years);
     top->addWidget(yearLabel);
     top->addWidget(m_years);
+    m_plansLabel = new QLabel(QStringLiteral("&Plan:"), this);
+    m_plans = new QComboBox(this);
+    m_plans->setObjectName(QStringLiteral("PregledSatiPlanovi"));
+    m_plans->setAccessibleName(QStringLiteral("Plan"));
+    m_plans->addItems({QStringLiteral("Ovaj plan"), QStringLiteral("Svi planovi")});
+    m_plansLabel->setBuddy(m_plans);
+    // Apart from the year; hidden, it takes no room at all.
+    m_plansLabel->setContentsMargins(12, 0, 0, 0);
+    m_plansLabel->hide();
+    m_plans->hide();
+    top->addWidget(m_plansLabel);
+    top->addWidget(m_plans);
     top->addStretch(1);
     m_print = new QPushButton(QIcon(QStringLiteral(":/icons/preview.svg")), QStringLiteral("&Ispis…"), this);
     m_print->setObjectName(QStringLiteral("IspisSati"));
@@ -126,6 +138,8 @@ HoursOverview::HoursOverview(QWidget *parent, Plan plan)
     layout->addWidget(m_markNote);
     m_monthNote = noteLabel(this, "NapomenaMjeseci");
     layout->addWidget(m_monthNote);
+    m_plansNote = noteLabel(this, "NapomenaPlanova");
+    layout->addWidget(m_plansNote);
 
     // A new set of rows starts the header again.
     connect(m_model, &QAbstractItemModel::modelReset, this, &HoursOverview::fitMonthColumns);
@@ -133,6 +147,11 @@ HoursOverview::HoursOverview(QWidget *parent, Plan plan)
 
     connect(m_years, &QComboBox::activated, this,
             [this](int item) { setSchoolYear(m_years->itemData(item).toLongLong()); });
+    connect(m_plans, &QComboBox::activated, this, [this](int item) {
+        setAllPlans(item == 1);
+        widenToFit();
+        emit allPlansChanged(item == 1);
+    });
     connect(m_view, &QTableView::clicked, this, &HoursOverview::chooseCell);
     connect(m_print, &QPushButton::clicked, this, &HoursOverview::printRequested);
     // As in the main window, Ctrl+P shows what would be printed.
@@ -172,17 +191,66 @@ void HoursOverview::planChanged()
         Qt::QueuedConnection);
 }
 
+void HoursOverview::offerAllPlans(const QString &openName, std::function<OtherPlans()> others, bool chosen)
+{
+    m_openName = openName;
+    m_others = std::move(others);
+    m_plansLabel->show();
+    m_plans->show();
+    m_plans->setCurrentIndex(chosen ? 1 : 0);
+}
+
+bool HoursOverview::allPlans() const
+{
+    return m_others && m_plans->currentIndex() == 1;
+}
+
+void HoursOverview::setAllPlans(bool all)
+{
+    if (!m_others)
+        return;
+    m_plans->setCurrentIndex(all ? 1 : 0);
+    refresh();
+}
+
 void HoursOverview::refresh()
 {
     const auto [razredi, teme] = m_plan();
     if (!razredi || !teme)
         return;
-    const QList<qint64> withTopics = schoolYearsWithTopics(*razredi, *teme);
+    QList<qint64> withTopics = schoolYearsWithTopics(*razredi, *teme);
+    OtherPlans others;
+    if (allPlans()) {
+        others = m_others();
+        for (const OtherPlan &other : std::as_const(others.plans))
+            withTopics += schoolYearsWithTopics(*other.razredi, *other.teme);
+        std::sort(withTopics.begin(), withTopics.end());
+        withTopics.erase(std::unique(withTopics.begin(), withTopics.end()), withTopics.end());
+    }
     if (!m_year)
         m_year = defaultSchoolYear(withTopics, QDate::currentDate());
     fillYears(withTopics);
 
-    m_table = hoursTable(*razredi, *teme, *m_year);
+    m_rowPaths.clear();
+    // The records of the rows shown stay until the next table is made.
+    QList<std::shared_ptr<const void>> kept;
+    if (!allPlans()) {
+        m_table = hoursTable(*razredi, *teme, *m_year);
+    } else {
+        QList<std::pair<QString, HoursTable>> tables{{m_openName, hoursTable(*razredi, *teme, *m_year)}};
+        for (qsizetype i = 0; i < tables.first().second.rows.size(); ++i)
+            m_rowPaths << QString();
+        for (const OtherPlan &other : std::as_const(others.plans)) {
+            tables.append({other.name, hoursTable(*other.razredi, *other.teme, *m_year)});
+            for (qsizetype i = 0; i < tables.last().second.rows.size(); ++i)
+                m_rowPaths << other.path;
+            kept << other.keep;
+        }
+        m_table = joinedHoursTables(tables, *m_year);
+    }
+    m_kept = std::move(kept);
+    m_plansNote->setText(others.note);
+    m_plansNote->setVisible(!others.note.isEmpty());
     m_model->setTable(m_table);
     m_markNote->setVisible(m_model->anyMarked());
     m_monthNote->setVisible(!m_table.outsideMonths.isEmpty());
@@ -199,7 +267,10 @@ void HoursOverview::refresh()
 HoursSheet HoursOverview::sheet()
 {
     refresh();
-    return hoursSheet(m_table);
+    HoursSheet sheet = hoursSheet(m_table);
+    if (allPlans())
+        sheet.heading += QStringLiteral(" – svi planovi");
+    return sheet;
 }
 
 qint64 HoursOverview::schoolYear() const
@@ -241,19 +312,44 @@ void HoursOverview::chooseCell(const QModelIndex &index)
         return;
     const HoursRow &row = m_table.rows.at(index.row());
     const int column = index.column();
+    if (index.row() < m_rowPaths.size() && !m_rowPaths.at(index.row()).isEmpty()) {
+        emit otherPlanCellChosen(m_rowPaths.at(index.row()), *m_year, row.naziv, column);
+        return;
+    }
     const HoursCell &cell = column >= HoursModel::FirstMonthColumn && column < HoursModel::TotalColumn
                                 ? row.months[size_t(column - HoursModel::FirstMonthColumn)]
                                 : row.total;
     emit cellChosen(row.naziv, cell.topics);
 }
 
+int HoursOverview::fullWidth() const
+{
+    const int frame = 2 * m_view->frameWidth();
+    const QMargins margins = layout()->contentsMargins();
+    return m_view->horizontalHeader()->length() + frame + margins.left() + margins.right() +
+           m_view->verticalScrollBar()->sizeHint().width();
+}
+
+void HoursOverview::widenToFit()
+{
+    // The plans' names lengthen the first column: the months stay in view
+    // where the screen has room.
+    // The first column takes its new width only at the view's next layout.
+    const QAbstractItemView *view = m_view;
+    const QHeaderView *header = m_view->horizontalHeader();
+    const int nameWidth = qMax(view->sizeHintForColumn(HoursModel::NameColumn),
+                               header->sectionSizeHint(HoursModel::NameColumn));
+    const int needed = fullWidth() - header->sectionSize(HoursModel::NameColumn) + nameWidth;
+    const int width = qMin(needed, screen()->availableGeometry().width() - 40);
+    if (width > this->width())
+        resize(width, height());
+}
+
 void HoursOverview::placeBeside(const QWidget *owner)
 {
     // Wide enough for every month, high enough for a dozen classes.
     const int frame = 2 * m_view->frameWidth();
-    const QMargins margins = layout()->contentsMargins();
-    const int width = m_view->horizontalHeader()->length() + frame + margins.left() + margins.right() +
-                      m_view->verticalScrollBar()->sizeHint().width();
+    const int width = fullWidth();
     const int rows = qBound(4, m_model->rowCount(), 12);
     const int height = sizeHint().height() - m_view->sizeHint().height() +
                        m_view->horizontalHeader()->height() +

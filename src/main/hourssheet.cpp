@@ -40,7 +40,7 @@ HoursSheet hoursSheet(const HoursTable &table)
 
     QStringList inexact;
     for (const HoursRow &row : table.rows) {
-        QStringList texts{oneLineText(row.naziv)};
+        QStringList texts{hoursRowName(row)};
         for (size_t month = 0; month < row.months.size(); ++month) {
             const HoursCell &cell = row.months[month];
             texts << hoursCellText(cell.hours, int(cell.topics.size()), !cell.inexact.isEmpty());

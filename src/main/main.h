@@ -212,6 +212,11 @@ public:
     void ShowHoursOverview();
     // The overview's school year in the print window, on A4 landscape.
     void PrintHoursOverview();
+    // After a switch from another plan's result or cell ("Svi planovi"):
+    // the topic found there, sought by its place in the file, its title and
+    // class; the class's topics of the overview's column.
+    void ShowFoundTopic(qsizetype index, const QByteArray &naziv, const QByteArray &razred);
+    void ShowHoursCell(qint64 schoolYear, const QByteArray &razred, int column);
 
     // --- spelling
     // "Provjeri pravopis": the topics chosen in the list, or the whole plan.
@@ -309,6 +314,9 @@ private:
     void buildTopicCopyButtons();
     void buildFind();
     void buildHoursOverview();
+    // "Svi planovi" in finding and the hours overview, where she has others.
+    void buildAllPlans();
+    void offerAllPlansHours();
     void buildSpelling();
     void buildHelp();
     // The controls that depend on the dictionary and the switch.
@@ -381,6 +389,7 @@ private:
     QMenu *m_spellMenu = nullptr;
     PlanFileReader *m_importReader = nullptr; // made at the first "Uvoz tema"
     PlanSession *m_session = nullptr;
+    QStringList m_otherPlans; // the session's plans but this one
     QString m_planName;
     QString m_savedCopy; // written by "Spremi kopiju…" since the last save
 

@@ -85,6 +85,7 @@ void TMainForm::setPlanSession(PlanSession *session)
     setPlanName(alone ? QString() : session->displayName(path));
     PlanoviButton->setText(QStringLiteral("Plan: %1 ▾").arg(session->displayName(path)));
     PlanoviButton->show();
+    buildAllPlans();
 }
 
 void TMainForm::setPlanName(const QString &name)

@@ -3,6 +3,7 @@
 #include "data/datafile.h"
 #include "data/datafiledisk.h"
 #include "data/planfiles.h"
+#include "data/planshelf.h"
 #include "data/planversions.h"
 #include "data/storabletext.h"
 #include "data/win1250.h"
@@ -31,7 +32,8 @@ QString folderOf(const QString &path)
 
 } // namespace
 
-PlanSession::PlanSession(const DataLocation &first, QObject *parent) : QObject(parent), m_first(first)
+PlanSession::PlanSession(const DataLocation &first, QObject *parent)
+    : QObject(parent), m_first(first), m_shelf(new PlanShelf(this))
 {}
 
 PlanSession::~PlanSession()

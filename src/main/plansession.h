@@ -10,6 +10,7 @@
 #include <memory>
 
 class PlanLock;
+class PlanShelf;
 class TMainForm;
 
 // The plan open in this copy of the program, and the moves between plans.
@@ -41,6 +42,10 @@ public:
     QStringList switchList() const;
     // The plan at `path` as the list and the title name it.
     QString displayName(const QString &path) const;
+    // The plans of the list other than the open one, read from their files
+    // for finding and the hours overview across plans; kept from window to
+    // window, so a plan is read again only once it has changed.
+    PlanShelf *shelf() const { return m_shelf; }
 
     // Each leaves the open plan as an exit does and opens another as a
     // start does; false, with the open plan still open, when that cannot
@@ -69,4 +74,5 @@ private:
     QString m_path;
     TMainForm *m_form = nullptr;
     std::unique_ptr<PlanLock> m_lock;
+    PlanShelf *m_shelf = nullptr;
 };
