@@ -122,6 +122,18 @@ void costOfAVersion(int rounds)
             QFile opened(versions.front().path);
             opened.open(QIODevice::ReadOnly);
         }));
+    // Before "Nova školska godina", "Uvoz tema" or a restore of a plan saved
+    // and unchanged since: the bytes last written handed to the keeper.
+    std::vector<double> handOver;
+    {
+        const QByteArray saved = serializeDataFile(plangenerator::snapshotOf(plan));
+        VersionKeeper keeper;
+        keeper.setPlanPath(dir.filePath(QStringLiteral("data.xml")));
+        for (int r = 0; r < rounds; ++r) {
+            handOver.push_back(timeMs([&]() { keeper.keepBytes(saved, VersionReason::Import); }));
+            keeper.waitForKeeps();
+        }
+    }
 
     std::printf("At %d topics (%.1f MB a version), %lld versions:\n", topics,
                 double(versions.front().size) / 1e6, qlonglong(versions.size()));
@@ -132,8 +144,9 @@ void costOfAVersion(int rounds)
     std::printf("  the plan of now summed up, once as the window opens: %.1f ms\n", median(nowSummary));
     std::printf("  choosing a version (read whole, classes shown): %.1f ms\n", median(choose));
     std::printf(
-        "  taking a version, on the window's thread: plan serialized %.1f ms, or file opened %.3f ms\n",
-        median(serialize), median(pin));
+        "  taking a version, on the window's thread: plan serialized %.1f ms, or file opened %.3f ms, or the "
+        "bytes last saved handed over %.3f ms\n",
+        median(serialize), median(pin), median(handOver));
     std::printf("  taking a version, beside the window (written, summed up, tidied): %.1f ms\n",
                 median(keepBeside));
 }

@@ -85,7 +85,15 @@ void TMainForm::keepVersion(VersionReason reason)
 {
     // A plan that may not be written is not kept either: nothing of this
     // run reaches the disk.
-    if (mayWriteDataFile())
+    if (!mayWriteDataFile())
+        return;
+    // Saved, and unchanged since: the bytes last written are this very
+    // plan, handed over as they are, so a large plan is not serialized
+    // again on the window's thread.
+    const DiskStamp &saved = m_autoSave->known();
+    if (saved.exists && !m_autoSave->isPending() && m_autoSave->lastError().isEmpty())
+        m_versions->keepBytes(saved.bytes, reason);
+    else
         m_versions->keepBytes(serializeDataFile(dataFileSnapshot()), reason);
 }
 

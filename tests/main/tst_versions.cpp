@@ -213,7 +213,9 @@ void TestVersions::takenAtStartHourlyAndBeforeEveryLargeChange()
 
     // The plan as it was before a new school year, even before it was saved.
     Boxes::takeShown();
-    form->Ucitelj->setText(QStringLiteral("Ana"));
+    clickTab(form, form->TabSheet2);
+    form->Ucitelj->setFocus();
+    QTest::keyClicks(form->Ucitelj, QStringLiteral("Ana"));
     const QByteArray beforeCarryOver = fileNow(form);
     m_clock = m_clock.addSecs(60);
     QTest::mouseClick(form->CarryOverButton, Qt::LeftButton);
@@ -221,7 +223,8 @@ void TestVersions::takenAtStartHourlyAndBeforeEveryLargeChange()
     QCOMPARE(reasonsOf(form)[0], QStringLiteral("prije „Nove školske godine“"));
     QCOMPARE(readFile(versionsOf(form)[0].path), beforeCarryOver);
 
-    // And before an import.
+    // And before an import, of a plan saved since (the bytes saved are kept).
+    QTRY_COMPARE(fixture.readData(), fileNow(form));
     const QByteArray beforeImport = fileNow(form);
     m_clock = m_clock.addSecs(60);
     ImportDialog::setFileChooser([other](QWidget *) { return other; });
