@@ -19,6 +19,7 @@ namespace {
 
 const QString kFolderKind = QStringLiteral("PlanCopy");
 const QString kUntoldKey = QStringLiteral("EmergencyCopies/untold");
+const QString kUntoldPlansKey = QStringLiteral("EmergencyCopies/untoldPlans");
 
 PlanCopies::Chooser &chooser()
 {
@@ -126,6 +127,7 @@ QString writeEmergencyCopy(const QString &planPath, const QByteArray &bytes, QSt
         if (QDir().mkpath(folder) && writeDataFileBytes(file, bytes, &failure)) {
             QSettings settings(WindowPlace::settingsFile(), QSettings::IniFormat);
             settings.setValue(kUntoldKey, settings.value(kUntoldKey).toStringList() << file);
+            settings.setValue(kUntoldPlansKey, settings.value(kUntoldPlansKey).toStringList() << planPath);
             return file;
         }
         if (firstError.isEmpty())
@@ -136,14 +138,17 @@ QString writeEmergencyCopy(const QString &planPath, const QByteArray &bytes, QSt
     return {};
 }
 
-QStringList takeUntold()
+QList<EmergencyCopy> takeUntold()
 {
     QSettings settings(WindowPlace::settingsFile(), QSettings::IniFormat);
-    QStringList untold;
-    for (const QString &file : settings.value(kUntoldKey).toStringList())
-        if (QFileInfo::exists(file))
-            untold.append(file);
+    const QStringList files = settings.value(kUntoldKey).toStringList();
+    const QStringList plans = settings.value(kUntoldPlansKey).toStringList();
+    QList<EmergencyCopy> untold;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        if (QFileInfo::exists(files.at(i)))
+            untold.append({files.at(i), plans.value(i)});
     settings.remove(kUntoldKey);
+    settings.remove(kUntoldPlansKey);
     return untold;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +33,12 @@ QString emergencyFolder();
 // for the next start. Returns the file, or empty (with `error`) when even
 // that failed.
 QString writeEmergencyCopy(const QString &planPath, const QByteArray &bytes, QString *error);
+struct EmergencyCopy
+{
+    QString file;
+    QString plan; // the plan file it is a copy of
+};
 // The emergency copies not yet told of, oldest first; forgotten once taken.
-QStringList takeUntold();
+QList<EmergencyCopy> takeUntold();
 
 } // namespace PlanCopies

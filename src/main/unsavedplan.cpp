@@ -84,18 +84,28 @@ void TMainForm::writeEmergencyCopy(const QByteArray &bytes)
 
 void TMainForm::tellEmergencyCopies()
 {
-    const QStringList copies = PlanCopies::takeUntold();
+    const QList<PlanCopies::EmergencyCopy> copies = PlanCopies::takeUntold();
     if (copies.isEmpty())
         return;
     QStringList names;
-    for (const QString &file : copies)
-        names.append(QStringLiteral("„%1“").arg(QDir::toNativeSeparators(file)));
+    for (const PlanCopies::EmergencyCopy &copy : copies)
+        names.append(QStringLiteral("„%1“").arg(QDir::toNativeSeparators(copy.file)));
     VersionsBar->say(
         MessageBar::Kind::Warning,
         QStringLiteral("Pri zadnjem izlasku plan se nije mogao spremiti, pa su izmjene spremljene u "
                        "hitnu kopiju: %1. Otvorite je kao plan ili iz nje uvezite teme.")
             .arg(names.join(QStringLiteral(", "))));
-    const QString folder = QFileInfo(copies.last()).absolutePath();
+    // Her changes back in one step (Ctrl+Z undoes it), where the last copy
+    // is of this very plan.
+    const PlanCopies::EmergencyCopy last = copies.last();
+    if (!m_readOnly &&
+        QFileInfo(last.plan).absoluteFilePath() == QFileInfo(dataFilePath()).absoluteFilePath())
+        VersionsBar->addButton("EmergencyRestoreButton", QStringLiteral("Vrati izmjene iz kopije"),
+                               [this, last]() {
+                                   VersionsBar->clear();
+                                   RestoreVersion(last.file);
+                               });
+    const QString folder = QFileInfo(last.file).absolutePath();
     VersionsBar->addButton("EmergencyFolderButton", QStringLiteral("Otvori mapu"),
                            [folder]() { UrlOpener::open(QUrl::fromLocalFile(folder)); });
     VersionsBar->addCloseButton();

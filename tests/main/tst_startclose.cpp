@@ -9,6 +9,7 @@
 #include "platform/nodelist.h"
 #include "support/mainfixture.h"
 #include "support/readonlyfolder.h"
+#include "support/scratchhome.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -248,6 +249,7 @@ void TestStartClose::failedExitSaveIsToldOnlyToTheUser()
     // go; a signal (a logout) ends the run without a box that would wait
     // for an answer. The file stays whole.
     for (const bool bySignal : {false, true}) {
+        ScratchHome home; // for the emergency copy the signal leaves
         MainFixture fixture;
         fixture.writeData(kPlans);
         TMainForm *form = fixture.start();

@@ -227,8 +227,16 @@ void TestUnsavedPlan::aSignalLeavesAnEmergencyCopy()
     QVERIFY(form->VersionsBar->isVisible());
     QVERIFY2(form->VersionsBar->text().contains(QDir::toNativeSeparators(copies.first().filePath())),
              qPrintable(form->VersionsBar->text()));
+    // One click brings her changes back, as one step.
+    auto *restore = form->VersionsBar->findChild<QPushButton *>(QStringLiteral("EmergencyRestoreButton"));
+    QVERIFY(restore);
+    QTest::mouseClick(restore, Qt::LeftButton);
+    QCOMPARE(form->Ucitelj->text(), QStringLiteral("Ana Horvat"));
+    QCOMPARE(planNow(form), unsaved);
+    QVERIFY(!form->VersionsBar->isVisible());
     form = fixture.restart();
     QVERIFY(!form->VersionsBar->isVisible());
+    QCOMPARE(fixture.readData(), unsaved);
 }
 
 QTEST_MAIN(TestUnsavedPlan)
