@@ -16,6 +16,7 @@
 #include "support/mainfixture.h"
 #include "support/planfile.h"
 #include "support/scratchhome.h"
+#include "support/sessionfixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,15 +36,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-QStringList results(FindBox *box)
-{
-    QStringList out;
-    QAbstractItemModel *model = box->resultsView()->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        out << model->index(row, 0).data(Qt::AccessibleTextRole).toString();
-    return out;
 }
 
 void clickResult(FindBox *box, int row)
@@ -102,11 +94,9 @@ void TestAllPlans::init()
 {
     m_config = std::make_unique<ScratchHome>();
     m_home = std::make_unique<QTemporaryDir>();
-    Printers::setFakePrinters({QStringLiteral("Ured"), QStringLiteral("Zbornica")}, 1);
-    Boxes::takeShown();
-    const QString first = plan(QStringLiteral("data.xml"));
-    m_session = std::make_unique<PlanSession>(DataLocation{first, first});
-    writeFile(first, planFile({"5.a"}, {{"5.a", "Biljke"}, {"5.a", "Vodeni svijet"}}, "Priroda"));
+    m_session = sessionIn(m_home->path());
+    writeFile(plan(QStringLiteral("data.xml")),
+              planFile({"5.a"}, {{"5.a", "Biljke"}, {"5.a", "Vodeni svijet"}}, "Priroda"));
     writeFile(plan(QStringLiteral("Matematika.xml")),
               planFile({"5.a", "6.b"}, {{"5.a", "Zbrajanje"}, {"6.b", kKruzenje}, {"6.b", "Voda u brojkama"}},
                        "Matematika"));
@@ -121,12 +111,7 @@ void TestAllPlans::cleanup()
 
 TMainForm *TestAllPlans::open(const QString &path)
 {
-    if (!m_session->open(path))
-        return nullptr;
-    if (!QTest::qWaitForWindowExposed(m_session->form()))
-        qWarning("main window not exposed");
-    QApplication::setActiveWindow(m_session->form());
-    return m_session->form();
+    return openInSession(*m_session, path);
 }
 
 void TestAllPlans::findAcrossPlansChoosingAResultInTheOtherPlan()
@@ -136,15 +121,15 @@ void TestAllPlans::findAcrossPlansChoosingAResultInTheOtherPlan()
     QTest::mouseClick(form->Trazi, Qt::LeftButton);
     QTest::keyClicks(form->Trazi, QStringLiteral("vod"));
     // The open plan only, until she ticks "Svi planovi".
-    QCOMPARE(results(form->Trazi), QStringList({"Vodeni svijet, 5.a · rujan 2008."}));
+    QCOMPARE(foundRows(form->Trazi), QStringList({"Vodeni svijet, 5.a · rujan 2008."}));
     QVERIFY(form->Trazi->allPlansBox()->isVisible());
     QVERIFY(!form->Trazi->allPlansBox()->isChecked());
 
     QTest::mouseClick(form->Trazi->allPlansBox(), Qt::LeftButton);
     QVERIFY(form->Trazi->hasFocus());
-    QTRY_COMPARE(results(form->Trazi), QStringList({"Vodeni svijet, Prvi plan · 5.a · rujan 2008.",
-                                                    "Kruženje vode, Matematika · 6.b · rujan 2008.",
-                                                    "Voda u brojkama, Matematika · 6.b · rujan 2008."}));
+    QTRY_COMPARE(foundRows(form->Trazi), QStringList({"Vodeni svijet, Prvi plan · 5.a · rujan 2008.",
+                                                      "Kruženje vode, Matematika · 6.b · rujan 2008.",
+                                                      "Voda u brojkama, Matematika · 6.b · rujan 2008."}));
     QVERIFY(form->Trazi->noteLabel()->isHidden());
 
     // Enter on the other plan's result: the session switches, and the new
@@ -164,7 +149,7 @@ void TestAllPlans::findAcrossPlansChoosingAResultInTheOtherPlan()
     QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(form->Trazi->allPlansBox()->isChecked());
     QTest::keyClicks(form->Trazi, QStringLiteral("biljke"));
-    QTRY_COMPARE(results(form->Trazi), QStringList({"Biljke, Prvi plan · 5.a · rujan 2008."}));
+    QTRY_COMPARE(foundRows(form->Trazi), QStringList({"Biljke, Prvi plan · 5.a · rujan 2008."}));
     clickResult(form->Trazi, 0);
     QTRY_COMPARE(m_session->planPath(), plan(QStringLiteral("data.xml")));
     form = m_session->form();
@@ -174,9 +159,9 @@ void TestAllPlans::findAcrossPlansChoosingAResultInTheOtherPlan()
     QApplication::setActiveWindow(form);
     QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(form->Trazi, QStringLiteral("vod"));
-    QTRY_COMPARE(results(form->Trazi).size(), 3);
+    QTRY_COMPARE(foundRows(form->Trazi).size(), 3);
     QTest::keyClick(form->Trazi, Qt::Key_V, Qt::AltModifier);
-    QTRY_COMPARE(results(form->Trazi), QStringList({"Vodeni svijet, 5.a · rujan 2008."}));
+    QTRY_COMPARE(foundRows(form->Trazi), QStringList({"Vodeni svijet, 5.a · rujan 2008."}));
     QVERIFY(form->Trazi->hasFocus());
 }
 
@@ -190,7 +175,7 @@ void TestAllPlans::plansChangedOrGoneOnDisk()
     QTest::mouseClick(form->Trazi, Qt::LeftButton);
     QTest::mouseClick(form->Trazi->allPlansBox(), Qt::LeftButton);
     QTest::keyClicks(form->Trazi, QStringLiteral("brojk"));
-    QTRY_COMPARE(results(form->Trazi), QStringList({"Voda u brojkama, Matematika · 6.b · rujan 2008."}));
+    QTRY_COMPARE(foundRows(form->Trazi), QStringList({"Voda u brojkama, Matematika · 6.b · rujan 2008."}));
     QCOMPARE(form->Trazi->noteLabel()->text(),
              QStringLiteral("Plan „Glazbena” ne može se pročitati pa nije pretražen."));
 
@@ -200,8 +185,9 @@ void TestAllPlans::plansChangedOrGoneOnDisk()
               planFile({"5.a", "6.b"}, {{"6.b", "Voda u brojkama"}, {"5.a", "Brojke do sto"}}, "Matematika"));
     form->Trazi->clear();
     QTest::keyClicks(form->Trazi, QStringLiteral("brojk"));
-    QTRY_COMPARE(results(form->Trazi).size(), 2);
-    QCOMPARE(results(form->Trazi).value(0), QStringLiteral("Brojke do sto, Matematika · 5.a · rujan 2008."));
+    QTRY_COMPARE(foundRows(form->Trazi).size(), 2);
+    QCOMPARE(foundRows(form->Trazi).value(0),
+             QStringLiteral("Brojke do sto, Matematika · 5.a · rujan 2008."));
     writeFile(plan(QStringLiteral("Matematika.xml")),
               planFile({"5.a", "6.b"}, {{"5.a", "Brojke do sto"}, {"5.a", "Zbrajanje"}}, "Matematika"));
     clickResult(form->Trazi, 0);

@@ -7,6 +7,7 @@
 #include "platform/nodelist.h"
 #include "support/mainfixture.h"
 #include "support/planfile.h"
+#include "support/sessionfixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,15 +26,6 @@ const QByteArray kPlans = planFile({"5.a", "6.b"}, {{"5.a", "Jesen"},
                                                     {"9.z", "\xc8i\x9a\xe6"
                                                             "enje dvori\x9ata"},
                                                     {"6.b", "Voda"}});
-
-QStringList results(FindBox *box)
-{
-    QStringList out;
-    QAbstractItemModel *model = box->resultsView()->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        out << model->index(row, 0).data(Qt::AccessibleTextRole).toString();
-    return out;
-}
 
 // Typed key by key, Croatian letters too.
 void type(QWidget *widget, const QString &text)
@@ -83,7 +75,7 @@ void TestFind::choosingWithTheMouse()
     QTest::keyClicks(form->Trazi, QStringLiteral("cisc"));
     QVERIFY(form->Trazi->resultsShown());
     // The class of each, in the order of the classes; a topic of no class last.
-    QCOMPARE(results(form->Trazi),
+    QCOMPARE(foundRows(form->Trazi),
              QStringList({"Pranje i čišćenje, 5.A · rujan 2008.", "Čišćenje, 6.b · rujan 2008.",
                           "Čišćenje dvorišta, 9.z (nije u popisu razreda) · rujan 2008."}));
     QCOMPARE(form->Trazi->resultsLabel()->text(), QStringLiteral("Pronađeno: 3"));
@@ -104,7 +96,7 @@ void TestFind::choosingWithTheKeyboard()
     QCOMPARE(form->PageControl1->currentWidget(), form->TabSheet1);
     QVERIFY(form->Trazi->hasFocus());
     type(form->Trazi, QStringLiteral("ČIŠ"));
-    QCOMPARE(results(form->Trazi).size(), 3);
+    QCOMPARE(foundRows(form->Trazi).size(), 3);
 
     // Down to the third and back up to the first: 5.A, listed under 5.a.
     QTest::keyClick(form->Trazi, Qt::Key_Down);
@@ -133,7 +125,7 @@ void TestFind::escapeClosesTheSearch()
     const QString before = shownTopics(form);
     QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(form->Trazi, QStringLiteral("voda"));
-    QCOMPARE(results(form->Trazi), QStringList({"Voda, 6.b · rujan 2008."}));
+    QCOMPARE(foundRows(form->Trazi), QStringList({"Voda, 6.b · rujan 2008."}));
     QTest::keyClick(form->Trazi, Qt::Key_Escape);
     QVERIFY(!form->Trazi->resultsShown());
     QVERIFY(form->Trazi->text().isEmpty());
@@ -174,18 +166,18 @@ void TestFind::resultsFollowChangesToThePlan()
     TMainForm *form = startOnClassesTab(fixture);
     QTest::keyClick(form, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(form->Trazi, QStringLiteral("a"));
-    const int before = int(results(form->Trazi).size());
+    const int before = int(foundRows(form->Trazi).size());
 
     // A topic deleted while the results show (the list's focused row, 5.a's
     // last) leaves them at once and never shows again.
     Boxes::setNextAnswer(true);
     form->BitBtn5Click();
-    QVERIFY(results(form->Trazi).size() < before);
-    QTRY_COMPARE(results(form->Trazi).size(), before - 1);
-    QVERIFY(!results(form->Trazi).join(u'\n').contains(QStringLiteral("Pranje")));
+    QVERIFY(foundRows(form->Trazi).size() < before);
+    QTRY_COMPARE(foundRows(form->Trazi).size(), before - 1);
+    QVERIFY(!foundRows(form->Trazi).join(u'\n').contains(QStringLiteral("Pranje")));
 
     form->BitBtn4Click(); // "Tema5" in 5.a
-    QTRY_COMPARE(results(form->Trazi).size(), before);
+    QTRY_COMPARE(foundRows(form->Trazi).size(), before);
     QVERIFY(form->Trazi->resultsShown());
 }
 

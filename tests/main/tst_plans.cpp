@@ -17,6 +17,7 @@
 #include "platform/nodelist.h"
 #include "platform/printerobject.h"
 #include "support/planfile.h"
+#include "support/sessionfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -207,10 +208,7 @@ void TestPlans::initTestCase()
 void TestPlans::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
-    Printers::setFakePrinters({QStringLiteral("Ured"), QStringLiteral("Zbornica")}, 1);
-    Boxes::takeShown();
-    const QString first = plan(QStringLiteral("data.xml"));
-    m_session = std::make_unique<PlanSession>(DataLocation{first, first});
+    m_session = sessionIn(m_home->path());
 }
 
 void TestPlans::cleanup()
@@ -221,11 +219,7 @@ void TestPlans::cleanup()
 
 TMainForm *TestPlans::open(const QString &path)
 {
-    if (!m_session->open(path))
-        return nullptr;
-    if (!QTest::qWaitForWindowExposed(m_session->form()))
-        qWarning("main window not exposed");
-    return m_session->form();
+    return openInSession(*m_session, path);
 }
 
 void TestPlans::newPlanAndSwitchingKeepEachFileItsOwn()
