@@ -73,6 +73,28 @@ inline std::unique_ptr<tema> topic(const QString &title, const QString &razred =
     return t;
 }
 
+// Fills a topic far past one sheet: 60 lines of activities and 12 of
+// units, each line starting with a word of its own ("a0".."a59",
+// "c0".."c11"), which is returned in order so that a test can find every
+// line on paper.
+inline QStringList makeTopicLong(tema *t)
+{
+    QStringList tokens;
+    QStringList activities;
+    QStringList units;
+    for (int i = 0; i < 60; ++i) {
+        tokens << QStringLiteral("a%1").arg(i);
+        activities << tokens.last() + QStringLiteral(" rad u skupinama");
+    }
+    for (int i = 0; i < 12; ++i) {
+        tokens << QStringLiteral("c%1").arg(i);
+        units << tokens.last() + QStringLiteral(" cjelina");
+    }
+    t->Aktivnosti = lines(activities);
+    t->Cjelina = lines(units);
+    return tokens;
+}
+
 struct Topics
 {
     std::vector<std::unique_ptr<tema>> owned;

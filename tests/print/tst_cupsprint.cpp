@@ -545,19 +545,7 @@ void TestCupsPrint::longTopicThroughTheQueue()
 {
     Topics topics;
     tema *tall = topics.add(topic(QStringLiteral("Duga tema")));
-    QStringList tokens;
-    QStringList activities;
-    QStringList units;
-    for (int i = 0; i < 60; ++i) {
-        tokens << QStringLiteral("a%1").arg(i);
-        activities << tokens.last() + QStringLiteral(" rad u skupinama");
-    }
-    for (int i = 0; i < 12; ++i) {
-        tokens << QStringLiteral("c%1").arg(i);
-        units << tokens.last() + QStringLiteral(" cjelina");
-    }
-    tall->Aktivnosti = lines(activities);
-    tall->Cjelina = lines(units);
+    const QStringList tokens = makeTopicLong(tall);
     tall->BrSati = "12";
     topics.add(topic(QStringLiteral("Alfa")));
     Source source;

@@ -393,20 +393,7 @@ void TestPrintForm::longTopicOnEverySheet()
     Topics topics;
     topics.add(topic(QStringLiteral("Alfa")));
     tema *tall = topics.add(topic(QStringLiteral("Duga")));
-    // Each line starts with a word of its own.
-    QStringList tokens;
-    QStringList activities;
-    QStringList units;
-    for (int i = 0; i < 60; ++i) {
-        tokens << QStringLiteral("a%1").arg(i);
-        activities << tokens.last() + QStringLiteral(" rad u skupinama");
-    }
-    for (int i = 0; i < 12; ++i) {
-        tokens << QStringLiteral("c%1").arg(i);
-        units << tokens.last() + QStringLiteral(" cjelina");
-    }
-    tall->Aktivnosti = lines(activities);
-    tall->Cjelina = lines(units);
+    const QStringList tokens = makeTopicLong(tall);
     topics.add(topic(QStringLiteral("Gama")));
     TPrintForm form;
     form.setSource(&m_source);
