@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 // Beyond this many, a tooltip says how many more there are.
@@ -40,10 +42,10 @@ QString hoursRowName(const HoursRow &row)
     return row.plan.isEmpty() ? naziv : row.plan + QStringLiteral(" · ") + naziv;
 }
 
-QString HoursModel::columnCaption(int column)
+QString HoursModel::columnCaption(int column, bool plans)
 {
     if (column == NameColumn)
-        return QStringLiteral("Razred");
+        return plans ? QStringLiteral("Plan · razred") : QStringLiteral("Razred");
     if (column == TotalColumn)
         return QStringLiteral("Ukupno");
     return monthNameHr(calendarMonthOfColumn(column - FirstMonthColumn));
@@ -51,6 +53,8 @@ QString HoursModel::columnCaption(int column)
 
 void HoursModel::setTable(const HoursTable &table)
 {
+    m_plans = std::any_of(table.rows.begin(), table.rows.end(),
+                          [](const HoursRow &row) { return !row.plan.isEmpty(); });
     QList<QList<Cell>> rows;
     bool anyMarked = false;
     for (const HoursRow &row : table.rows) {
@@ -108,7 +112,7 @@ QVariant HoursModel::data(const QModelIndex &index, int role) const
         if (index.column() == NameColumn)
             return cell.text;
         return m_rows.at(index.row()).at(NameColumn).text + QStringLiteral(", ") +
-               columnCaption(index.column()) + QStringLiteral(": ") +
+               columnCaption(index.column(), m_plans) + QStringLiteral(": ") +
                (cell.text.isEmpty() ? QStringLiteral("nema tema") : cell.text);
     case Qt::TextAlignmentRole:
         return index.column() == NameColumn ? int(Qt::AlignLeft | Qt::AlignVCenter)
@@ -127,7 +131,7 @@ QVariant HoursModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return columnCaption(section);
+        return columnCaption(section, m_plans);
     if (role == Qt::TextAlignmentRole)
         return section == NameColumn ? int(Qt::AlignLeft | Qt::AlignVCenter)
                                      : int(Qt::AlignRight | Qt::AlignVCenter);

@@ -29,7 +29,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // The column's caption: the class, a month's full name, or the total.
-    static QString columnCaption(int column);
+    // `plans`: the rows name their plan too.
+    static QString columnCaption(int column, bool plans = false);
 
 private:
     struct Cell
@@ -40,6 +41,7 @@ private:
     };
     QList<QList<Cell>> m_rows;
     bool m_anyMarked = false;
+    bool m_plans = false; // rows of several plans
 };
 
 // The marks and notes a cell's topics earn: " *" after the number when some

@@ -5,6 +5,8 @@
 #include "hoursmodel.h"
 #include "recordtext.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kBullet = QStringLiteral("• ");
@@ -35,8 +37,10 @@ HoursSheet hoursSheet(const HoursTable &table)
     sheet.heading = QStringLiteral("Pregled sati – školska godina %1").arg(year);
     sheet.jobTitle = QStringLiteral("Pregled sati");
     sheet.pdfName = QStringLiteral("Pregled sati %1-%2").arg(table.schoolYear).arg(table.schoolYear + 1);
+    const bool plans = std::any_of(table.rows.begin(), table.rows.end(),
+                                   [](const HoursRow &row) { return !row.plan.isEmpty(); });
     for (int column = 0; column < HoursModel::ColumnCount; ++column)
-        sheet.captions << HoursModel::columnCaption(column);
+        sheet.captions << HoursModel::columnCaption(column, plans);
 
     QStringList inexact;
     for (const HoursRow &row : table.rows) {

@@ -217,6 +217,9 @@ void TestAllPlans::hoursOverviewAcrossPlans()
     const HoursSheet sheet = overview->sheet();
     QCOMPARE(sheet.heading, QStringLiteral("Pregled sati – školska godina 2008./2009. – svi planovi"));
     QCOMPARE(sheet.rows.value(2).value(0), QStringLiteral("Matematika · 6.b"));
+    QCOMPARE(sheet.captions.value(0), QStringLiteral("Plan · razred"));
+    QCOMPARE(overview->table()->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Plan · razred"));
 
     // A click on the other plan's rujan: switched, its topics of the month
     // shown, and the overview open again over the plan now open.
@@ -237,6 +240,8 @@ void TestAllPlans::hoursOverviewAcrossPlans()
     QTest::keyClick(form->PregledSati->plansBox()->view(), Qt::Key_Up);
     QTest::keyClick(form->PregledSati->plansBox()->view(), Qt::Key_Return);
     QCOMPARE(rowsOf(form->PregledSati), QStringList({"5.a|2|2", "6.b|4|4"}));
+    QCOMPARE(form->PregledSati->table()->model()->headerData(0, Qt::Horizontal).toString(),
+             QStringLiteral("Razred"));
 }
 
 void TestAllPlans::onePlanLooksAsAlways()
