@@ -14,7 +14,7 @@ WholeFile::WholeFile(const QString &fileName) : QSaveFile(fileName)
     setDirectWriteFallback(false);
 }
 
-bool WholeFile::open()
+bool WholeFile::openForWriting()
 {
     const QFileInfo target(fileName());
     m_existed = target.exists();

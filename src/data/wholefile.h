@@ -18,11 +18,11 @@ public:
     explicit WholeFile(const QString &fileName);
 
     // Opens the new file for writing; false when it cannot be made there.
-    bool open();
+    bool openForWriting();
     // Replaces the file with everything written; false, and the old file
     // untouched, when any write failed or the replacement did.
     bool finish();
-    // Why open() or finish() failed, a sentence part in Croatian.
+    // Why openForWriting() or finish() failed, a sentence part in Croatian.
     QString reason() const;
     // "The file ... could not be written: <reason>", and when a file of that
     // name was there, that it stays as it was.

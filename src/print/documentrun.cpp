@@ -97,7 +97,7 @@ QString PlanDocumentRun::fileName() const
 
 bool PlanDocumentRun::start()
 {
-    if (!m_file->open()) {
+    if (!m_file->openForWriting()) {
         m_error = m_file->failureMessage();
         return false;
     }

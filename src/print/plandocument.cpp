@@ -248,7 +248,7 @@ QString savePlanDocument(const QString &fileName, const QList<const tema *> &top
     if (package.isEmpty())
         return QStringLiteral("Dokument „%1“ nije moguće složiti.").arg(fileName);
     WholeFile file(fileName);
-    if (!file.open())
+    if (!file.openForWriting())
         return file.failureMessage();
     file.write(package); // a failed write is kept, and finish() says so
     if (!file.finish())

@@ -287,7 +287,7 @@ void TPrintForm::SavePdfClick()
     // Into a new file beside the old one, which stays until every page is
     // written.
     WholeFile pdf(file);
-    if (!pdf.open()) {
+    if (!pdf.openForWriting()) {
         Boxes::error(dialogParent(), pdf.failureMessage());
         return;
     }

@@ -45,7 +45,7 @@ void TestWholeFile::replaces()
     const QString path = dir.filePath(QStringLiteral("a.pdf"));
     QVERIFY(writeAll(path, "old"));
     WholeFile file(path);
-    QVERIFY(file.open());
+    QVERIFY(file.openForWriting());
     file.write("new content");
     QVERIFY(file.finish());
     QCOMPARE(readAll(path), QByteArray("new content"));
@@ -90,7 +90,7 @@ void TestWholeFile::failedWriteKeepsOldFile()
             QVERIFY(disk->fill());
         else
             limit = std::make_unique<FileSizeLimit>(size / 2);
-        QVERIFY(file.open());
+        QVERIFY(file.openForWriting());
         // In pieces, as a document writer writes.
         const QByteArray piece(100, 'n');
         for (int written = 0; written < size; written += piece.size())
@@ -129,7 +129,7 @@ void TestWholeFile::cannotOpen()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("mapa")));
     WholeFile file(dir.filePath(name));
-    QVERIFY(!file.open());
+    QVERIFY(!file.openForWriting());
     QCOMPARE(file.failureMessage(), message.arg(dir.filePath(name)));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("mapa"))).isDir());
 }
