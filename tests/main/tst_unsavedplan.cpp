@@ -10,6 +10,7 @@
 #include "platform/boxes.h"
 #include "platform/closesignals.h"
 #include "platform/messagebar.h"
+#include "platform/urlopener.h"
 #include "support/mainfixture.h"
 #include "support/planfile.h"
 #include "support/readonlyfolder.h"
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <csignal>
 
@@ -227,6 +229,15 @@ void TestUnsavedPlan::aSignalLeavesAnEmergencyCopy()
     QVERIFY(form->VersionsBar->isVisible());
     QVERIFY2(form->VersionsBar->text().contains(QDir::toNativeSeparators(copies.first().filePath())),
              qPrintable(form->VersionsBar->text()));
+    // Its folder opens in the file manager.
+    QList<QUrl> opened;
+    UrlOpener::setOpener([&opened](const QUrl &url) { opened << url; });
+    const auto noOpener = qScopeGuard([]() { UrlOpener::setOpener({}); });
+    auto *folder = form->VersionsBar->findChild<QPushButton *>(QStringLiteral("EmergencyFolderButton"));
+    QVERIFY(folder);
+    QTest::mouseClick(folder, Qt::LeftButton);
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(copies.first().absolutePath())});
+
     // One click brings her changes back, as one step.
     auto *restore = form->VersionsBar->findChild<QPushButton *>(QStringLiteral("EmergencyRestoreButton"));
     QVERIFY(restore);
