@@ -30,6 +30,19 @@ void later(PlanSession *session, std::function<void(PlanSession *)> move)
         session, [session, move = std::move(move)]() { move(session); }, Qt::QueuedConnection);
 }
 
+// The name dialog's check: what a file system refuses, and a name another
+// plan of `folder` has (the plan at `own` may keep its own).
+std::function<QString(const QString &)> nameCheck(const QString &folder, const QString &own = QString())
+{
+    return [folder, own](const QString &name) {
+        const QString problem = PlanFiles::nameProblem(name);
+        const QString taken = PlanFiles::takenBy(folder, name);
+        if (!problem.isEmpty() || taken.isEmpty() || taken == own)
+            return problem;
+        return QStringLiteral("Plan „%1” već postoji.").arg(name);
+    };
+}
+
 QString menuText(const QString &name)
 {
     QString text = name;
@@ -149,15 +162,7 @@ void TMainForm::NewPlanClick()
     if (!m_session)
         return;
     const QString folder = m_session->homeFolder();
-    PlanNameDialog dialog(
-        PlanNameDialog::Purpose::New, QString(),
-        [folder](const QString &name) {
-            const QString problem = PlanFiles::nameProblem(name);
-            if (!problem.isEmpty() || PlanFiles::takenBy(folder, name).isEmpty())
-                return problem;
-            return QStringLiteral("Plan „%1” već postoji.").arg(name);
-        },
-        this);
+    PlanNameDialog dialog(PlanNameDialog::Purpose::New, QString(), nameCheck(folder), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString name = dialog.name();
@@ -188,16 +193,8 @@ void TMainForm::RenamePlanClick()
         return;
     }
     const QString folder = QFileInfo(path).absolutePath();
-    PlanNameDialog dialog(
-        PlanNameDialog::Purpose::Rename, PlanFiles::nameOf(path),
-        [folder, path](const QString &name) {
-            const QString problem = PlanFiles::nameProblem(name);
-            const QString taken = PlanFiles::takenBy(folder, name);
-            if (!problem.isEmpty() || taken.isEmpty() || taken == path)
-                return problem;
-            return QStringLiteral("Plan „%1” već postoji.").arg(name);
-        },
-        this);
+    PlanNameDialog dialog(PlanNameDialog::Purpose::Rename, PlanFiles::nameOf(path), nameCheck(folder, path),
+                          this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString name = dialog.name();

@@ -35,15 +35,6 @@ const char *const kChildFolder = "ZORVAN_FIRST_COPY";
 const QByteArray kForeignLock = "4242\nzorvan\nucionica-7\n0123456789abcdef0123456789abcdef\n"
                                 "9f0c5a4e-1111-2222-3333-444455556666\n";
 
-bool sanitized()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 void say(const char *line)
 {
     std::fputs(line, stdout);
@@ -165,7 +156,7 @@ void TestOnePlan::aSecondStartHandsOverAndWritesNothing()
     QVERIFY2(waitForLine(first, "ready"), "the first copy did not start");
 
     const int rounds = 5;
-    const int limitMs = sanitized() ? 10000 : 2000;
+    const int limitMs = runningSanitized() ? 10000 : 2000;
     for (int round = 0; round < rounds; ++round) {
         first.write("add\n");
         QVERIFY2(waitForLine(first, "saved"), "the first copy did not save its change");

@@ -48,15 +48,6 @@ QString describe(const QString &path)
     return text;
 }
 
-bool sanitized()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#else
-    return false;
-#endif
-}
-
 } // namespace
 
 class TestProgram : public QObject
@@ -96,7 +87,7 @@ void TestProgram::unreadableDataEndsBySignalUntouched()
             QSKIP("making a device node needs root");
         QCOMPARE(::symlink("other", data.constData()), 0);
     } else {
-        if (sanitized())
+        if (runningSanitized())
             QSKIP("the address sanitizer cannot run under an address space limit");
         // A sparse file larger than the address space the program may use.
         QFile big(run.dataPath());

@@ -7,6 +7,17 @@
 
 #include <functional>
 
+// Built with AddressSanitizer: everything runs several times slower, and
+// time bounds are widened.
+constexpr bool runningSanitized()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 // The real program, copied into a folder of its own (it keeps data.xml beside
 // itself) and run offscreen, as a user or the system would run it.
 class ProgramRun
