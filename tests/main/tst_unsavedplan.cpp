@@ -94,7 +94,10 @@ void TestUnsavedPlan::copyFromTheFailureBar()
     QTemporaryDir elsewhere;
     const QString copy = QDir(folderForAnybody(elsewhere)).filePath(QStringLiteral("Priroda"));
     QStringList suggested;
-    QStringList answers = {fixture.dataPath(), copy};
+    // Her own file, then a copy in the folder that cannot be written, then
+    // one elsewhere.
+    const QString inReadOnly = QDir(fixture.folder()).filePath(QStringLiteral("kopija.xml"));
+    QStringList answers = {fixture.dataPath(), inReadOnly, copy};
     PlanCopies::setChooser([&](QWidget *, const QString &suggestion) {
         suggested << suggestion;
         return answers.isEmpty() ? QString() : answers.takeFirst();
@@ -108,14 +111,18 @@ void TestUnsavedPlan::copyFromTheFailureBar()
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
 
-        // The plan's own file is refused; the next choice gets a whole plan,
-        // with the suffix added.
-        QCOMPARE(suggested.size(), 2);
+        // The plan's own file is refused, a copy that cannot be written is
+        // told and asked again; the last choice gets a whole plan, with the
+        // suffix added.
+        QCOMPARE(suggested.size(), 3);
         QCOMPARE(QFileInfo(suggested.first()).fileName(), QStringLiteral("data (kopija).xml"));
         const QList<Boxes::Shown> shown = Boxes::takeShown();
-        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.size(), 2);
         QVERIFY2(shown.first().text.contains(QStringLiteral("datoteka samog plana")),
                  qPrintable(shown.first().text));
+        QVERIFY2(shown.last().text.contains(QStringLiteral("Odaberite drugu mapu")),
+                 qPrintable(shown.last().text));
+        QVERIFY(!QFileInfo::exists(inReadOnly));
         QCOMPARE(readFile(copy + QStringLiteral(".xml")), planNow(form));
         QCOMPARE(parseDataFile(readFile(copy + QStringLiteral(".xml"))).ucitelj, QByteArray("Ana Horvat"));
         QVERIFY2(form->SaveBar->text().contains(QDir::toNativeSeparators(copy + QStringLiteral(".xml"))),
